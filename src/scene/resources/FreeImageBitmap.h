@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+struct FIBITMAP;
+
+namespace Zorvik {
+
+/// The file formats that can be decoded, numbered as FreeImage numbers them.
+enum class ImageFormat { JPEG = 2, PNG = 13, TARGA = 17 };
+
+/// One decoded image: 8-bit grey, 24-bit BGR or 32-bit BGRA. An empty one has no pixels and every measure is 0.
+class FreeImageBitmap {
+public:
+    FreeImageBitmap() = default;
+    /// A black image. It is left empty if the memory can't be had.
+    FreeImageBitmap(uint32_t width, uint32_t height, uint32_t bitsPerPixel);
+    FreeImageBitmap(const FreeImageBitmap&) = delete;
+    FreeImageBitmap& operator=(const FreeImageBitmap&) = delete;
+    ~FreeImageBitmap();
+
+    /// Replaces the image. Other pixel layouts than the three above are converted to the nearest of them.
+    /// A stream that doesn't decode as `format` leaves the bitmap empty, and nothing is logged.
+    bool load(std::istream& stream, ImageFormat format);
+    void unload();
+
+    [[nodiscard]] uint32_t getWidth() const;
+    [[nodiscard]] uint32_t getHeight() const;
+    [[nodiscard]] uint32_t getBitsPerPixel() const;
+
+    /// The bytes from one row to the next. Rows are padded to a multiple of four bytes.
+    [[nodiscard]] uint32_t getPitch() const;
+
+    /// The pixels, bottom row first.
+    [[nodiscard]] const uint8_t* getBits() const;
+
+    /// The OpenGL pixel format of `getBits`.
+    [[nodiscard]] uint32_t getGLFormat() const;
+
+    /// Pads the image at the top and the right with opaque magenta. The first new row and column repeat the old edge,
+    /// so that filtering doesn't bleed the padding into the picture. On failure the image stays as it was.
+    void enlargeCanvas(uint32_t width, uint32_t height);
+
+private:
+    FIBITMAP* bitmap = nullptr;
+};
+
+} // namespace Zorvik
