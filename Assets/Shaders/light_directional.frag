@@ -1,0 +1,13 @@
+#version 420
+// Each further directional light. Link with gbuffer.frag and a visibility().
+
+uniform vec3 zLightDir; // Toward the light.
+
+layout(location = 0) out vec4 color;
+
+vec3 reflectedLight(vec3 toLight);
+float visibility();
+
+void main() {
+    color = vec4(reflectedLight(normalize(zLightDir)) * visibility(), 1.0);
+}

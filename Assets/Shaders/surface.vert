@@ -1,0 +1,54 @@
+#version 420
+// The vertex stage of every surface, skinned or not, in every pass.
+
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 texCoord;
+layout(location = 4) in vec4 boneWeights;
+layout(location = 5) in ivec4 boneIndices;
+
+layout(std140, binding = 3) uniform Palette {
+    mat4 bones[256];
+};
+
+uniform mat4 zModelViewProj;
+uniform mat4 zModelXform;
+
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec2 uv;
+
+const float POINT_SIZE = 6.0;
+
+// A mesh without weights reads (0, 0, 0, 1).
+bool isSkinned() {
+    return boneWeights.xyz != vec3(0.0) || (boneWeights.w != 0.0 && boneWeights.w != 1.0);
+}
+
+mat4 skinMatrix() {
+    ivec4 i = clamp(boneIndices, 0, 255);
+    return bones[i.x] * boneWeights.x + bones[i.y] * boneWeights.y + bones[i.z] * boneWeights.z +
+           bones[i.w] * boneWeights.w;
+}
+
+// The inverse transpose, but for a positive factor. The fragment stage normalises.
+mat3 normalMatrix(mat3 m) {
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    return dot(m[0], cofactors[0]) < 0.0 ? -cofactors : cofactors;
+}
+
+void main() {
+    vec4 modelPosition = vec4(position, 1.0);
+    vec3 modelNormal = normal;
+    if (isSkinned()) {
+        mat4 skin = skinMatrix();
+        modelPosition = vec4((skin * modelPosition).xyz, 1.0);
+        modelNormal = normalMatrix(mat3(skin)) * normal;
+    }
+
+    worldPosition = (zModelXform * modelPosition).xyz;
+    worldNormal = normalMatrix(mat3(zModelXform)) * modelNormal;
+    uv = texCoord;
+    gl_Position = zModelViewProj * modelPosition;
+    gl_PointSize = POINT_SIZE;
+}
