@@ -1,0 +1,45 @@
+#pragma once
+
+#include "render/Material.h"
+#include "render/Projection.h"
+#include "scene/Object.h"
+
+namespace Zorvik {
+
+/// Looks along its local +Y. Its bounding volume is what it sees.
+/// The orthographic calls take top before bottom, the reverse of `Projection`; scripts rely on both orders.
+class Camera : public Object {
+public:
+    Camera(float fovy, float aspect, float zNear, float zFar);
+    Camera(float left, float right, float top, float bottom, float zNear, float zFar);
+
+    /// The copy has no look-up material.
+    Camera(const Camera& other);
+
+    [[nodiscard]] Object* clone() const override;
+
+    void setPerspective(float fovy, float aspect, float zNear, float zFar);
+    void setOrthogonal(float left, float right, float top, float bottom, float zNear, float zFar);
+    void setProjection(const Projection& value);
+    [[nodiscard]] const Projection& getProjection() const { return projection; }
+
+    void enable() { enabled = true; }
+    void disable() { enabled = false; }
+    [[nodiscard]] bool isEnabled() const { return enabled; }
+
+    /// Grades the picture with a strip N pixels wide and N * N high. Any other size is logged and installed anyway.
+    void setLUTTexture(Texture* strip);
+    [[nodiscard]] Material* getLUTMaterial() const { return lutMaterial.get(); }
+
+private:
+    explicit Camera(const Projection& value);
+
+    void fitBox();
+    void fitFrustum();
+
+    bool enabled = true;
+    Projection projection;
+    SharedPtr<Material> lutMaterial;
+};
+
+} // namespace Zorvik
