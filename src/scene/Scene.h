@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Array.h"
+#include "core/Event.h"
+#include "core/SharedPtr.h"
+
+namespace Zorvik {
+
+class DirectionalLight;
+class Object;
+class Partition;
+struct PartitionQuery;
+
+/// A world of objects, updated once a frame. Script thread only.
+class Scene : public zRefBase {
+public:
+    /// Given null, or the partition of another living scene, the scene makes a flat partition of its own.
+    explicit Scene(Partition* partition = nullptr);
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene() override;
+
+    /// Takes a reference to the object. False for null, and with a warning for an object that is in a scene already.
+    bool add(Object* object);
+
+    /// Takes the object out of whichever scene it is in. Ignores null.
+    void remove(Object* object);
+
+    /// Empties the partition, and nothing else: directional lights stay.
+    void clear();
+
+    /// Advances the scene by `frameMs` times `simulationSpeed`.
+    void update(float frameMs);
+
+    void collect(PartitionQuery& query) const;
+
+    [[nodiscard]] Partition& getPartition() const;
+
+    /// These light everything, so they are kept out of the partition.
+    [[nodiscard]] const Array<SharedPtr<DirectionalLight>>& getDirectionalLights() const { return directionalLights; }
+
+    /// Fired after each step of the simulation, with the step's length in seconds.
+    Event stepped;
+
+    /// Multiplies the frame time: 0 freezes the scene.
+    float simulationSpeed = 1.0f;
+
+private:
+    SharedPtr<Partition> partition;
+    Array<SharedPtr<DirectionalLight>> directionalLights;
+};
+
+} // namespace Zorvik
