@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Zorvik {
+
+/// The root of the engine's polymorphic classes.
+class zBase {
+public:
+    virtual ~zBase() = default;
+};
+
+} // namespace Zorvik
