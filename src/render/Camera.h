@@ -10,6 +10,7 @@ namespace Zorvik {
 /// The orthographic calls take top before bottom, the reverse of `Projection`; scripts rely on both orders.
 class Camera : public Object {
 public:
+    explicit Camera(const Projection& value);
     Camera(float fovy, float aspect, float zNear, float zFar);
     Camera(float left, float right, float top, float bottom, float zNear, float zFar);
 
@@ -17,6 +18,7 @@ public:
     Camera(const Camera& other);
 
     [[nodiscard]] Object* clone() const override;
+    void notify(UpdateType change) override;
 
     void setPerspective(float fovy, float aspect, float zNear, float zFar);
     void setOrthogonal(float left, float right, float top, float bottom, float zNear, float zFar);
@@ -32,11 +34,6 @@ public:
     [[nodiscard]] Material* getLUTMaterial() const { return lutMaterial.get(); }
 
 private:
-    explicit Camera(const Projection& value);
-
-    void fitBox();
-    void fitFrustum();
-
     bool enabled = true;
     Projection projection;
     SharedPtr<Material> lutMaterial;

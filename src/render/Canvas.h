@@ -12,9 +12,9 @@ namespace Zorvik {
 
 class Object;
 class Scene;
-class Vector3;
 class Viewport;
 struct PickingRequest;
+struct Vector3;
 
 /// Is told the scene, the object (null for a miss), the position and the normal under a picked pixel.
 using PickingCallbackFn = boost::function<void(Scene*, Object*, const Vector3&, const Vector3&)>;

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] zLightType get_type() const { return type; }
     [[nodiscard]] virtual bool castsShadows() const = 0;
 
-    Color color = WHITE;
+    Color color = Color::WHITE;
 
 protected:
     Light(zLightType type, Model* volume);

@@ -57,7 +57,7 @@ public:
     /// Whether surfaces of the two materials may be merged. The specular values don't count.
     [[nodiscard]] bool operator==(const Material& other) const;
 
-    Color color = WHITE;
+    Color color = Color::WHITE;
     float specularPower = 1.0f;
     float specularIntensity = 0.0f;
     SharedPtr<ShaderSet> shaderSet; ///< When empty, the renderer fills in that of a default material.

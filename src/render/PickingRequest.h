@@ -25,8 +25,8 @@ struct PickingRequest {
 
     SharedPtr<Scene> scene;
     SharedPtr<Object> object;
-    Vector3 position{0.0f, 0.0f, 0.0f};
-    Vector3 normal{0.0f, 1.0f, 0.0f};
+    Vector3 position;
+    Vector3 normal = Vector3::UNIT_Y;
 };
 
 } // namespace Zorvik
