@@ -11,7 +11,8 @@ struct Color {
     float b = 0.0f;
     float a = 1.0f;
 
-    static const Color BLACK, WHITE, GRAY, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW, ORANGE, PURPLE, PINK, BROWN;
+    /// Not constant: scripts may assign to them, and every later reader sees that.
+    static Color BLACK, WHITE, GRAY, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW, ORANGE, PURPLE, PINK, BROWN;
 
     constexpr Color() = default;
     /// Takes the absolute value of each component and caps it at 1, so -0.5 becomes 0.5.
@@ -33,18 +34,18 @@ private:
     }
 };
 
-inline constexpr Color Color::BLACK{0.0f, 0.0f, 0.0f, 1.0f};
-inline constexpr Color Color::WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Color Color::GRAY{0.5f, 0.5f, 0.5f, 1.0f};
-inline constexpr Color Color::RED{1.0f, 0.0f, 0.0f, 1.0f};
-inline constexpr Color Color::GREEN{0.0f, 1.0f, 0.0f, 1.0f};
-inline constexpr Color Color::BLUE{0.0f, 0.0f, 1.0f, 1.0f};
-inline constexpr Color Color::CYAN{0.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Color Color::MAGENTA{1.0f, 0.0f, 1.0f, 1.0f};
-inline constexpr Color Color::YELLOW{1.0f, 1.0f, 0.0f, 1.0f};
-inline constexpr Color Color::ORANGE{1.0f, 0.5f, 0.25f, 1.0f};
-inline constexpr Color Color::PURPLE{0.5f, 0.0f, 0.5f, 1.0f};
-inline constexpr Color Color::PINK{1.0f, 0.85f, 0.89f, 1.0f};
-inline constexpr Color Color::BROWN{0.4f, 0.2f, 0.1f, 1.0f};
+inline constinit Color Color::BLACK{0.0f, 0.0f, 0.0f, 1.0f};
+inline constinit Color Color::WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+inline constinit Color Color::GRAY{0.5f, 0.5f, 0.5f, 1.0f};
+inline constinit Color Color::RED{1.0f, 0.0f, 0.0f, 1.0f};
+inline constinit Color Color::GREEN{0.0f, 1.0f, 0.0f, 1.0f};
+inline constinit Color Color::BLUE{0.0f, 0.0f, 1.0f, 1.0f};
+inline constinit Color Color::CYAN{0.0f, 1.0f, 1.0f, 1.0f};
+inline constinit Color Color::MAGENTA{1.0f, 0.0f, 1.0f, 1.0f};
+inline constinit Color Color::YELLOW{1.0f, 1.0f, 0.0f, 1.0f};
+inline constinit Color Color::ORANGE{1.0f, 0.5f, 0.25f, 1.0f};
+inline constinit Color Color::PURPLE{0.5f, 0.0f, 0.5f, 1.0f};
+inline constinit Color Color::PINK{1.0f, 0.85f, 0.89f, 1.0f};
+inline constinit Color Color::BROWN{0.4f, 0.2f, 0.1f, 1.0f};
 
 } // namespace Zorvik
