@@ -91,7 +91,7 @@ public:
     void applyScale(float factor) { applyScale(Vector3(factor, factor, factor)); }
 
     /// Turns +Y towards `target` and +Z towards `up`. Without a target nothing happens.
-    void lookAt(const Entity* target, const Vector3& up = Vector3(0, 0, 1));
+    void lookAt(const Entity* target, const Vector3& up = Vector3::UNIT_Z);
 
     /// The velocities are those of the physics proxy, if there is one. Otherwise they are only kept: nothing moves.
     [[nodiscard]] Vector3 get_linVel() const;
@@ -108,8 +108,8 @@ public:
 private:
     zEntityType entityType;
     Transform xForm;
-    Vector3 linVel{0, 0, 0};
-    Vector3 angVel{0, 0, 0};
+    Vector3 linVel;
+    Vector3 angVel;
     String name;
     SharedPtr<Link> link;
 };

@@ -29,7 +29,7 @@ enum zLinkTransformMask : uint32_t {
 /// Makes entities follow its owner, within the call that moves the owner. Script thread only.
 ///
 /// A link keeps neither its owner nor its children alive. Links may form a cycle: a change goes round it once.
-class Link : public zRefBase, private zObserver {
+class Link : public zRefBase, public zObserver {
 public:
     explicit Link(Entity* owner);
     Link(const Link&) = delete;

@@ -6,7 +6,7 @@ namespace Zorvik {
 
 /// A named point of a model. When an object takes the model, the locator is linked to the object or to one of its
 /// bones, and from then on its transform is that point's place in the world.
-class Locator : public Entity, private zObserver {
+class Locator : public Entity, public zObserver {
 public:
     Locator();
 

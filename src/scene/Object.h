@@ -42,7 +42,7 @@ public:
     void notify(UpdateType change) override;
 
     /// Tells the observers that everything has changed, whatever `change` says.
-    void notifyOthers(zObserver* except, UpdateType change) override;
+    void notifyOthers(const zObserver* except, UpdateType change) override;
 
     /// A new, unnamed copy to which nobody holds a reference yet.
     [[nodiscard]] virtual Object* clone() const;
