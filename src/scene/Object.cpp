@@ -1,0 +1,173 @@
+#include "scene/Object.h"
+
+#include "core/Log.h"
+#include "render/Model.h"
+#include "runtime/script/ASScriptHandle.h"
+#include "scene/BoundingVolume.h"
+#include "scene/Link.h"
+#include "scene/Locator.h"
+#include "scene/Partition.h"
+#include "scene/Scene.h"
+
+namespace Zorvik {
+
+namespace {
+
+bool hasMesh(const Model& model) {
+    for (const SharedPtr<Surface>& surface : model.surfaces) {
+        if (surface->mesh)
+            return true;
+    }
+    return false;
+}
+
+/// Moves the surface's geometry without touching the other users of its mesh.
+void moveGeometry(Surface& surface, const Transform& transform) {
+    surface.isolateMesh();
+    surface.mesh->transform(transform);
+}
+
+void addGeometry(Model& model, const Surface& added, const Transform& transform) {
+    for (const SharedPtr<Surface>& surface : model.surfaces) {
+        if (surface->combine(added, transform))
+            return;
+    }
+    const auto copy = makeShared<Surface>(added);
+    moveGeometry(*copy, transform);
+    model.surfaces.add(copy);
+}
+
+} // namespace
+
+Object::Object(Type type) : Entity(ET_OBJECT), objectType(type) {}
+
+Object::Object(const Object& other, bool copyProxy) : Object(other, copyProxy, OT_DEFAULT) {}
+
+Object::Object(const Object& other, bool copyProxy, Type type) : Entity(other, copyProxy), objectType(type) {
+    if (other.model)
+        model = new Model(*other.model);
+    if (other.boundingVolume)
+        boundingVolume = std::make_unique<BoundingVolume>(*this, *other.boundingVolume);
+}
+
+Object::~Object() {
+    // Releasing `userRef` may run a script's destructor, which must not find this object through a locator.
+    notifyDestroyed();
+}
+
+void Object::notify(UpdateType change) {
+    updateBoundingVolume();
+    Entity::notify(change);
+}
+
+void Object::notifyOthers(const zObserver* except, UpdateType /*change*/) {
+    updateBoundingVolume();
+    Entity::notifyOthers(except, UPDATE_ALL);
+}
+
+Object* Object::clone() const {
+    return new Object(*this, true);
+}
+
+bool Object::combine(const Object* other) {
+    if (!other)
+        return false;
+    if (!other->model)
+        return true;
+
+    const Transform placement = get_xForm().inverse() * other->get_xForm();
+    const SharedPtr<Model> source = other->model;
+    if (model) {
+        // The surfaces that are being read must not grow meanwhile.
+        if (model == source)
+            model = new Model(*source);
+        for (const SharedPtr<Surface>& surface : source->surfaces)
+            addGeometry(*model, *surface, placement);
+    } else {
+        model = new Model(*source);
+        for (const SharedPtr<Surface>& surface : model->surfaces)
+            moveGeometry(*surface, placement);
+    }
+
+    buildBoundingVolume();
+    notify(UPDATE_ALL);
+    return true;
+}
+
+Model* Object::get_model() const {
+    return model.get();
+}
+
+void Object::set_model(Model* newModel) {
+    model = newModel;
+    if (!model)
+        return;
+    attachLocators();
+    buildBoundingVolume();
+}
+
+uint32_t Object::getLocatorCount() const {
+    return model ? model->getLocatorCount() : 0;
+}
+
+Locator* Object::getLocator(const String& locatorName) const {
+    return model ? model->getLocator(locatorName) : nullptr;
+}
+
+Locator* Object::getLocator(uint32_t index) const {
+    if (getLocatorCount() == 0) {
+        logError("Object.getLocator(): this object has no model, or the model has no locators");
+        return nullptr;
+    }
+    return model->getLocator(index);
+}
+
+const Shape* Object::getBoundingShape() const {
+    return boundingVolume ? boundingVolume->getShape() : nullptr;
+}
+
+void Object::setBoundingVolume(std::unique_ptr<BoundingVolume> volume) {
+    boundingVolume = std::move(volume);
+    if (boundingVolume)
+        boundingVolume->update();
+    else if (partition)
+        partition->objectChanged(*this);
+}
+
+Scene* Object::get_scene() const {
+    return partition ? partition->getOwner() : nullptr;
+}
+
+void Object::setScene(Scene* scene) {
+    Scene* present = get_scene();
+    const SharedPtr<Object> keepAlive(present ? this : nullptr);
+    if (present)
+        present->remove(this);
+    if (scene)
+        scene->add(this);
+
+    // A partition has called it already, when it took the object.
+    if (!partition)
+        onSceneChanged();
+}
+
+void Object::buildBoundingVolume() {
+    if (model && hasMesh(*model))
+        setBoundingVolume(std::make_unique<BoundingVolume>(*this, Transform::IDENTITY, ShapeType::Sphere));
+    else
+        setBoundingVolume(nullptr);
+}
+
+void Object::attachLocators() {
+    for (const SharedPtr<Locator>& locator : model->locators) {
+        get_link()->add(locator.get(), LM_CHILD, LT_ALL);
+        locator->setOwner(this);
+    }
+}
+
+void Object::updateBoundingVolume() {
+    if (boundingVolume)
+        boundingVolume->update();
+}
+
+} // namespace Zorvik
