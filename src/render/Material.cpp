@@ -10,9 +10,9 @@ bool sameTexture(const Texture* a, const Texture* b) {
     if (a == b)
         return true;
     // Only a name can tell that two textures hold the same image.
-    if (!a || !b || a->name.isEmpty())
+    if (!a || !b || a->getName().isEmpty())
         return false;
-    return a->name == b->name && a->bindClass == b->bindClass && a->kind == b->kind;
+    return a->getName() == b->getName() && a->bindClass == b->bindClass && a->kind == b->kind;
 }
 
 bool sameEntry(const TextureInfo& a, const TextureInfo& b) {
@@ -52,7 +52,7 @@ void Material::set_mode(zDrawMode value) {
 }
 
 bool Material::operator==(const Material& other) const {
-    return name == other.name && mode == other.mode && type == other.type && color == other.color &&
+    return getName() == other.getName() && mode == other.mode && type == other.type && color == other.color &&
            dualSided == other.dualSided && shaderSet == other.shaderSet &&
            std::equal(textures.begin(), textures.end(), other.textures.begin(), other.textures.end(), sameEntry);
 }

@@ -56,8 +56,9 @@ Ray Projection::getRay(float ndcX, float ndcY, const Transform& cameraWorld) con
     const Vector3 farPoint = unproject(ndcX, ndcY, 1.0f, inverse);
     const Vector3 direction = type == PERSPECTIVE ? nearPoint : farPoint - nearPoint;
 
-    const Matrix3x3 rotation = cameraWorld.getRotationMatrix();
-    return {cameraWorld.get_position() + rotation * nearPoint, rotation * direction, nearPoint.distance(farPoint)};
+    const Matrix4x4 toWorld = Transform(cameraWorld.get_quaternion(), cameraWorld.get_position()).getMatrix();
+    return {(toWorld * Vector4(nearPoint, 1.0f)).xyz(), (toWorld * Vector4(direction, 0.0f)).xyz(),
+            nearPoint.distance(farPoint)};
 }
 
 Vector3 Projection::unproject(float x, float y, float z, const Matrix4x4& inverseViewProjection) {

@@ -96,7 +96,7 @@ TEST(Model, ACopyHasSortedSurfacesWithMaterialsOfTheirOwn) {
     EXPECT_EQ(b.material->specularPower, 8);
     EXPECT_EQ(b.material->color, Color::RED);
     EXPECT_EQ(model->getSurface(0u)->material->color, Color::WHITE);
-    EXPECT_EQ(copy.name, "cubes");
+    EXPECT_EQ(copy.getName(), "cubes");
     EXPECT_EQ(copy.bindPoses.count(), 1u);
     EXPECT_TRUE(copy.shapes.isEmpty() && copy.locators.isEmpty());
     EXPECT_FALSE(copy.visible);
