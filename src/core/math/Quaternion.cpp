@@ -92,7 +92,7 @@ void Quaternion::getOrientation(const Vector3& axis, Quaternion& swing, Quaterni
 
 Quaternion Quaternion::slerp(const Quaternion& b, float t) const {
     const float cosine = dot(b);
-    const Vector4 target = cosine < 0.0f ? -1.0f * b : b;
+    const Vector4 target = (cosine < 0.0f ? -1.0f : 1.0f) * b;
     const float theta = angle(target);
     const float sine = std::sin(theta);
     if (sine == 0.0f)

@@ -15,13 +15,13 @@ void Convex::set(const Array<Vector3>& vertices, const Array<uint32_t>& triangle
     worldVertices = localVertices;
     indices = triangles;
     // Rounding decides how many normals are distinct, so room for all of them keeps `update` from allocating.
-    normals.reserve(indices.size() / 3);
+    normals.reserve(indices.count() / 3);
     computeNormals();
     computeBounds();
 }
 
 void Convex::update(const Transform& placement) {
-    for (uint32_t i = 0; i < localVertices.size(); ++i)
+    for (uint32_t i = 0; i < localVertices.count(); ++i)
         worldVertices[i] = placement.transformPoint(localVertices[i]);
     computeNormals();
     computeBounds();
@@ -29,15 +29,15 @@ void Convex::update(const Transform& placement) {
 }
 
 void Convex::computeNormals() {
-    normals.clear();
-    for (uint32_t i = 0; i + 2 < indices.size(); i += 3) {
+    normals.truncate(0);
+    for (uint32_t i = 0; i + 2 < indices.count(); i += 3) {
         const Vector3 a = worldVertices[indices[i]];
         const Vector3 b = worldVertices[indices[i + 1]];
         const Vector3 c = worldVertices[indices[i + 2]];
         const Vector3 normal = (b - a).cross(c - b).normalized();
         const auto isParallel = [&](const Normal& known) { return known.normal == normal || known.normal == -normal; };
         if (std::none_of(normals.begin(), normals.end(), isParallel))
-            normals.push_back({Interval::project(worldVertices, normal), normal});
+            normals.add({Interval::project(worldVertices, normal), normal});
     }
 }
 

@@ -5,8 +5,6 @@
 #include "core/math/Vector2.h"
 #include "core/shapes/AABox.h"
 
-#include <vector>
-
 namespace Zorvik {
 
 /// A closed convex polyhedron. Meant for a few dozen faces: `update` compares each normal with all the others.
@@ -55,7 +53,7 @@ private:
     Array<Vector3> worldVertices;
     Array<Vector3> localVertices;
     Array<uint32_t> indices;
-    std::vector<Normal> normals;
+    Array<Normal> normals;
     AABox bounds;
 };
 
