@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/String.h"
+#include "runtime/script/NativeSignature.h"
+#include "runtime/script/library/DictionaryValue.h"
+#include "runtime/script/library/ScriptCounted.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace Zorvik {
+
+class CScriptArray;
+
+/// The object behind the script type `Dictionary`: values of any type by case-sensitive name, in no order.
+/// Script thread only.
+class CScriptDictionary final : public ScriptCounted {
+public:
+    /// The factories return a dictionary with one reference, which the garbage collector knows of.
+    [[nodiscard]] static CScriptDictionary* create(asIScriptEngine& engine);
+    /// Integers are stored as int64 and floats as double. The last pair of a key counts.
+    [[nodiscard]] static CScriptDictionary* createFromList(asIScriptEngine& engine, void* list);
+
+    CScriptDictionary& assign(const CScriptDictionary& other);
+
+    void set(const String& key, const void* reference, int typeId);
+    /// False for an absent key; otherwise as `DictionaryValue::get`.
+    bool get(const String& key, void* out, int typeId) const;
+
+    /// Adds an empty value for an absent key.
+    [[nodiscard]] DictionaryValue& atOrInsert(const String& key) { return entries[key]; }
+    /// Raises a script exception and returns null for an absent key.
+    [[nodiscard]] const DictionaryValue* at(const String& key) const;
+
+    [[nodiscard]] bool exists(const String& key) const { return entries.contains(key); }
+    [[nodiscard]] bool isEmpty() const { return entries.empty(); }
+    [[nodiscard]] uint32_t getSize() const { return static_cast<uint32_t>(entries.size()); }
+    [[nodiscard]] Owned<CScriptArray> getKeys() const;
+
+    bool remove(const String& key) { return !entries.extract(key).empty(); }
+    void deleteAll() { Entries().swap(entries); }
+
+    void enumReferences(asIScriptEngine*);
+    void releaseReferences(asIScriptEngine*) { deleteAll(); }
+
+private:
+    struct KeyHash {
+        size_t operator()(const String& key) const { return key.hash(); }
+    };
+
+    /// A value's destructor may use the dictionary, so values are taken out of the map before they are destroyed.
+    using Entries = std::unordered_map<String, DictionaryValue, KeyHash>;
+
+    explicit CScriptDictionary(asIScriptEngine& engine) : engine(engine) {}
+    ~CScriptDictionary() override = default;
+
+    asIScriptEngine& engine;
+    Entries entries;
+};
+
+} // namespace Zorvik

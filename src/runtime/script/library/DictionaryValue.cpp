@@ -1,0 +1,126 @@
+#include "runtime/script/library/DictionaryValue.h"
+
+#include <bit>
+#include <cmath>
+#include <utility>
+
+namespace Zorvik {
+
+namespace {
+
+bool isEnum(int typeId) {
+    return typeId > asTYPEID_DOUBLE && !(typeId & asTYPEID_MASK_OBJECT);
+}
+
+bool isFunction(const asITypeInfo& type) {
+    return type.GetFlags() & asOBJ_FUNCDEF;
+}
+
+template <class T>
+void write(void* out, T value) {
+    std::memcpy(out, &value, sizeof(T));
+}
+
+} // namespace
+
+DictionaryValue::DictionaryValue(int64_t number) : value{std::bit_cast<uint64_t>(number)}, typeId(asTYPEID_INT64) {}
+
+DictionaryValue::DictionaryValue(double number) : value{std::bit_cast<uint64_t>(number)}, typeId(asTYPEID_DOUBLE) {}
+
+DictionaryValue::DictionaryValue(asIScriptEngine& engine, const void* reference, int typeId) : typeId(typeId) {
+    if (!(typeId & asTYPEID_MASK_OBJECT)) {
+        if (typeId != asTYPEID_VOID)
+            std::memcpy(&value.bits, reference, engine.GetSizeOfPrimitiveType(typeId));
+        return;
+    }
+    objectType = engine.GetTypeInfoById(typeId);
+    objectType->AddRef();
+    if (typeId & asTYPEID_OBJHANDLE) {
+        std::memcpy(&value.object, reference, sizeof(void*));
+        engine.AddRefScriptObject(value.object, objectType);
+    } else if (reference) {
+        value.object = engine.CreateScriptObjectCopy(const_cast<void*>(reference), objectType);
+    }
+}
+
+DictionaryValue& DictionaryValue::operator=(DictionaryValue&& other) noexcept {
+    DictionaryValue(std::move(other)).swap(*this);
+    return *this;
+}
+
+DictionaryValue::~DictionaryValue() {
+    if (!objectType)
+        return;
+    objectType->GetEngine()->ReleaseScriptObject(value.object, objectType);
+    objectType->Release();
+}
+
+DictionaryValue DictionaryValue::clone() const {
+    if (objectType)
+        return {*objectType->GetEngine(), typeId & asTYPEID_OBJHANDLE ? &value : value.object, typeId};
+    DictionaryValue copy;
+    copy.value = value;
+    copy.typeId = typeId;
+    return copy;
+}
+
+bool DictionaryValue::get(asIScriptEngine& engine, void* out, int wanted) const {
+    if (wanted & asTYPEID_OBJHANDLE)
+        return getHandle(engine, static_cast<void**>(out), wanted);
+    if (wanted & asTYPEID_MASK_OBJECT) {
+        if ((typeId & ~(asTYPEID_OBJHANDLE | asTYPEID_HANDLETOCONST)) != wanted || !value.object)
+            return false;
+        engine.AssignScriptObject(out, value.object, objectType);
+        return true;
+    }
+
+    if (wanted == typeId) {
+        if (wanted != asTYPEID_VOID)
+            std::memcpy(out, &value, engine.GetSizeOfPrimitiveType(wanted));
+    } else if (wanted == asTYPEID_DOUBLE) {
+        write(out, static_cast<double>(toInteger()));
+    } else if (wanted == asTYPEID_INT64) {
+        write(out, toInteger());
+    } else {
+        if (isEnum(wanted) && !objectType)
+            write(out, static_cast<int32_t>(toInteger()));
+        else if (wanted == asTYPEID_BOOL)
+            write(out, value.bits != 0 || (objectType && !(typeId & asTYPEID_OBJHANDLE)));
+        return false;
+    }
+    return true;
+}
+
+void DictionaryValue::report() const {
+    if (objectType && value.object)
+        objectType->GetEngine()->GCEnumCallback(value.object);
+}
+
+void DictionaryValue::swap(DictionaryValue& other) noexcept {
+    std::swap(value, other.value);
+    std::swap(objectType, other.objectType);
+    std::swap(typeId, other.typeId);
+}
+
+bool DictionaryValue::getHandle(asIScriptEngine& engine, void** out, int wanted) const {
+    if (!objectType || ((typeId & asTYPEID_HANDLETOCONST) && !(wanted & asTYPEID_HANDLETOCONST)))
+        return false;
+    asITypeInfo* wantedType = engine.GetTypeInfoById(wanted);
+    *out = nullptr;
+    // The script engine takes a function's type for a class when asked to cast between the two.
+    if (isFunction(*objectType) == isFunction(*wantedType))
+        engine.RefCastObject(value.object, objectType, wantedType, out);
+    return true;
+}
+
+int64_t DictionaryValue::toInteger() const {
+    if (typeId == asTYPEID_DOUBLE) {
+        const auto number = std::bit_cast<double>(value.bits);
+        return std::abs(number) < 0x1p63 ? static_cast<int64_t>(number) : INT64_MIN;
+    }
+    if (typeId == asTYPEID_INT64 || typeId == asTYPEID_BOOL || isEnum(typeId))
+        return visitPrimitive(typeId, value, [](auto number) { return static_cast<int64_t>(number); });
+    return 0;
+}
+
+} // namespace Zorvik

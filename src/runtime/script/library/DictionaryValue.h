@@ -1,0 +1,46 @@
+#pragma once
+
+#include "runtime/script/library/ElementType.h"
+
+#include <cstdint>
+
+namespace Zorvik {
+
+/// One value of any script type, as a dictionary holds it: objects are copied and handles counted.
+class DictionaryValue {
+public:
+    DictionaryValue() = default;
+    explicit DictionaryValue(int64_t number);
+    explicit DictionaryValue(double number);
+    /// `reference` is the address of the number, the handle or the object. An object that can't be copied leaves null.
+    DictionaryValue(asIScriptEngine& engine, const void* reference, int typeId);
+    DictionaryValue(DictionaryValue&& other) noexcept { swap(other); }
+    /// What was held is released last, since its destructor may remove this very value from its dictionary.
+    DictionaryValue& operator=(DictionaryValue&& other) noexcept;
+    ~DictionaryValue();
+
+    [[nodiscard]] DictionaryValue clone() const;
+
+    /// Writes the value to `out` as the type `wanted`, and says whether that could be done.
+    ///
+    /// - A handle gets the object, or null when it is of another class. An object must be of exactly that type.
+    /// - int64 and double take each other, bools and enums. Anything else gives them 0, which counts as success.
+    /// - A bool or an enum is converted from another type and written, yet the result is false; scripts rely on both.
+    /// - The other number types take only themselves.
+    bool get(asIScriptEngine& engine, void* out, int wanted) const;
+
+    /// Tells the garbage collector of the object, if there is one.
+    void report() const;
+
+private:
+    void swap(DictionaryValue& other) noexcept;
+    [[nodiscard]] bool getHandle(asIScriptEngine& engine, void** out, int wanted) const;
+    [[nodiscard]] int64_t toInteger() const;
+
+    Element value;
+    /// Holds a reference. Null unless the value is an object or a handle.
+    asITypeInfo* objectType = nullptr;
+    int typeId = asTYPEID_VOID;
+};
+
+} // namespace Zorvik

@@ -1,0 +1,90 @@
+#include "runtime/script/library/ScriptContainer.h"
+
+#include "runtime/script/ScriptClass.h"
+
+#include <utility>
+
+namespace Zorvik {
+
+namespace {
+
+constexpr asPWORD SUBTYPES_USER_DATA = 1000;
+
+} // namespace
+
+ScriptContainer::Walk::Walk(const ScriptContainer& container)
+    : ElementComparer(*container.type->GetEngine(), container.elementType()), container(container),
+      outer(std::exchange(container.walk, this)) {}
+
+ScriptContainer::Walk::~Walk() {
+    container.walk = outer;
+}
+
+void ScriptContainer::installCleanup(asIScriptEngine& engine) {
+    engine.SetTypeInfoUserDataCleanupCallback(
+        [](asITypeInfo* discarded) { delete static_cast<Subtypes*>(discarded->GetUserData(SUBTYPES_USER_DATA)); },
+        SUBTYPES_USER_DATA);
+}
+
+ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subtypesOf(type)) {
+    type.AddRef();
+}
+
+ScriptContainer::~ScriptContainer() {
+    type->Release();
+}
+
+bool ScriptContainer::mayChange() const {
+    if (walk)
+        raiseScriptException("A container cannot be changed while its elements are compared or copied");
+    return !walk;
+}
+
+bool ScriptContainer::checkIndex(uint64_t index, uint64_t limit) {
+    if (index >= limit)
+        raiseScriptException("Index out of bounds");
+    return index < limit;
+}
+
+void ScriptContainer::sortSlots(const std::vector<void*>& slots, bool ascending) {
+    if (!mayChange())
+        return;
+    const std::vector<uint32_t> order = Walk(*this).sortedOrder(slots, ascending);
+    std::vector<Element> sorted;
+    sorted.reserve(order.size());
+    for (const uint32_t position : order)
+        sorted.push_back(elementType().load(slots[position]));
+    for (size_t i = 0; i < slots.size(); ++i)
+        elementType().store(slots[i], sorted[i]);
+}
+
+asITypeInfo* ScriptContainer::resultTypeOf(const char* method) const {
+    return type->GetEngine()->GetTypeInfoById(type->GetMethodByName(method)->GetReturnTypeId());
+}
+
+const ScriptContainer::Subtypes* ScriptContainer::subtypesOf(asITypeInfo& type) {
+    if (const void* cached = type.GetUserData(SUBTYPES_USER_DATA))
+        return static_cast<const Subtypes*>(cached);
+
+    asIScriptEngine& engine = *type.GetEngine();
+    const int secondId = type.GetSubTypeCount() > 1 ? type.GetSubTypeId(1) : asTYPEID_VOID;
+    const Subtypes found{{engine, type.GetSubTypeId(0)}, {engine, secondId}};
+    asAcquireExclusiveLock();
+    if (!type.GetUserData(SUBTYPES_USER_DATA))
+        type.SetUserData(new Subtypes(found), SUBTYPES_USER_DATA);
+    asReleaseExclusiveLock();
+    return static_cast<const Subtypes*>(type.GetUserData(SUBTYPES_USER_DATA));
+}
+
+bool ScriptContainer::announce() {
+    const asIScriptContext* context = asGetActiveContext();
+    if (context && context->GetState() == asEXECUTION_EXCEPTION) {
+        release();
+        return false;
+    }
+    if (type->GetFlags() & asOBJ_GC)
+        type->GetEngine()->NotifyGarbageCollectorOfNewObject(this, type);
+    return true;
+}
+
+} // namespace Zorvik
