@@ -12,6 +12,7 @@
 namespace Zorvik {
 
 class DebugBroker;
+class Scene;
 class ScriptEngine;
 class String;
 class Timer;
@@ -49,6 +50,12 @@ public:
     /// The timer is advanced for as long as the caller keeps it. Timers take their turns in the order of creation.
     [[nodiscard]] SharedPtr<Timer> createTimer(float periodMs, bool loop);
 
+    /// The scene is updated for as long as the caller keeps it, once a frame for each time it was added.
+    void addScene(Scene* scene);
+
+    /// Undoes one `addScene`. The order of the other scenes may change.
+    void removeScene(Scene* scene);
+
     /// Ends the loop once the current frame is complete.
     void quit() { keepRunning = false; }
 
@@ -61,6 +68,7 @@ private:
     void startScriptJob(const String& path);
     void scriptJob(const String& path);
     void loadMainScript(const String& path);
+    void updateScenes(float frameMs);
     void updateTimers(float frameMs);
     static void onScriptGroupDone(TaskGroup& group, uint32_t threadNumber);
     void stopRunning() { running = false; }
@@ -71,6 +79,7 @@ private:
     uint32_t lastTick;
     SharedPtr<DebugBroker> debugBroker;
     Array<WeakPtr<Timer>> timers;
+    Array<WeakPtr<Scene>> scenes;
 
     TaskGroup scriptGroup;
     std::exception_ptr scriptJobFailure;
