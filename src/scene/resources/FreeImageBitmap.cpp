@@ -1,0 +1,216 @@
+#include "scene/resources/FreeImageBitmap.h"
+
+#include "core/Log.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <istream>
+
+namespace Zorvik {
+namespace {
+
+static_assert(int(ImageFormat::JPEG) == FIF_JPEG && int(ImageFormat::PNG) == FIF_PNG &&
+              int(ImageFormat::TARGA) == FIF_TARGA);
+
+constexpr uint32_t FORMAT_LUMINANCE = 0x1909;
+constexpr uint32_t FORMAT_LUMINANCE_ALPHA = 0x190A;
+constexpr uint32_t FORMAT_BGR = 0x80E0;
+constexpr uint32_t FORMAT_BGRA = 0x80E1;
+
+/// No whole PNG or JPEG file decodes to more than this many times its size: deflate packs 1032 to 1 at best, and
+/// FreeImage widens a pixel to at most four times its size in the file.
+constexpr uint64_t MAX_EXPANSION = 4 * 1032;
+
+std::istream& streamOf(fi_handle handle) {
+    return *static_cast<std::istream*>(handle);
+}
+
+unsigned readStream(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (size == 0)
+        return 0;
+    std::istream& stream = streamOf(handle);
+    stream.read(static_cast<char*>(buffer), std::streamsize(size) * count);
+    return unsigned(stream.gcount() / size);
+}
+
+unsigned writeStream(void*, unsigned, unsigned, fi_handle) {
+    logError("Trying to write read-only stream!");
+    return 0;
+}
+
+int seekStream(fi_handle handle, long offset, int origin) {
+    std::istream& stream = streamOf(handle);
+    // The decoders expect a seek to recover from a short read or a failed seek, as it does on a C file.
+    stream.clear();
+    switch (origin) {
+    case SEEK_SET: stream.seekg(offset, std::ios::beg); break;
+    case SEEK_CUR: stream.seekg(offset, std::ios::cur); break;
+    case SEEK_END: stream.seekg(offset, std::ios::end); break;
+    default: logError("Unknown seek direction!");
+    }
+    return stream.good() ? 0 : -1;
+}
+
+long tellStream(fi_handle handle) {
+    return long(streamOf(handle).tellg());
+}
+
+FIBITMAP* decode(std::istream& stream, ImageFormat format, int flags) {
+    static FreeImageIO io{readStream, writeStream, seekStream, tellStream};
+    return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, &stream, flags);
+}
+
+bool skip(std::istream& stream, uint64_t bytes) {
+    return stream.ignore(std::streamsize(bytes)).gcount() == std::streamsize(bytes);
+}
+
+/// FreeImage doesn't notice the end of a TGA file: it fills the rest of the image with whatever is in memory.
+bool holdsWholeTarga(std::istream& stream) {
+    constexpr uint8_t RUN_LENGTH_TYPES = 0x08;
+    constexpr int REPEAT_PACKET = 0x80;
+
+    std::array<uint8_t, 18> header{};
+    if (!stream.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return false;
+    const auto word = [&](size_t at) { return uint64_t(header[at] | header[at + 1] << 8); };
+    const auto bytesOfBits = [&](size_t at) { return uint64_t(header[at] + 7) / 8; };
+    const uint64_t idBytes = header[0];
+    const uint64_t paletteBytes = header[1] ? word(5) * bytesOfBits(7) : 0;
+    const uint64_t pixels = word(12) * word(14);
+    const uint64_t pixelBytes = bytesOfBits(16);
+
+    if (!skip(stream, idBytes + paletteBytes))
+        return false;
+    if (!(header[2] & RUN_LENGTH_TYPES))
+        return skip(stream, pixels * pixelBytes);
+
+    for (uint64_t seen = 0; seen < pixels;) {
+        const int packet = stream.get();
+        const uint64_t run = (packet & (REPEAT_PACKET - 1)) + 1;
+        if (packet == EOF || !skip(stream, packet & REPEAT_PACKET ? pixelBytes : run * pixelBytes))
+            return false;
+        seen += run;
+    }
+    return true;
+}
+
+/// FreeImage allocates whatever size the header announces, before it has seen a pixel.
+bool announcesPlausibleSize(std::istream& stream, ImageFormat format) {
+    FIBITMAP* header = decode(stream, format, FIF_LOAD_NOPIXELS);
+    if (!header)
+        return false;
+    const uint64_t imageBytes = uint64_t(FreeImage_GetLine(header)) * FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    return seekStream(&stream, 0, SEEK_END) == 0 && imageBytes <= uint64_t(tellStream(&stream)) * MAX_EXPANSION;
+}
+
+bool isUploadable(FIBITMAP* image) {
+    if (FreeImage_GetImageType(image) != FIT_BITMAP)
+        return false;
+    const unsigned bits = FreeImage_GetBPP(image);
+    if (bits == 8)
+        return FreeImage_GetColorType(image) == FIC_MINISBLACK && !FreeImage_IsTransparent(image);
+    return bits == 24 || bits == 32;
+}
+
+FIBITMAP* convertForUpload(FIBITMAP* image) {
+    if (FreeImage_GetImageType(image) == FIT_UINT16)
+        return FreeImage_ConvertTo8Bits(image);
+    return FreeImage_IsTransparent(image) ? FreeImage_ConvertTo32Bits(image) : FreeImage_ConvertTo24Bits(image);
+}
+
+/// Repeats the edge of the `width` by `height` picture at the bottom left of `canvas` one pixel outward.
+void repeatEdges(FIBITMAP* canvas, uint32_t width, uint32_t height) {
+    const uint32_t canvasWidth = FreeImage_GetWidth(canvas);
+    const uint32_t canvasHeight = FreeImage_GetHeight(canvas);
+    const size_t pixelBytes = FreeImage_GetBPP(canvas) / 8;
+    const auto pixel = [&](uint32_t x, uint32_t y) { return FreeImage_GetScanLine(canvas, int(y)) + x * pixelBytes; };
+
+    if (height < canvasHeight)
+        std::copy_n(pixel(0, height - 1), std::min(width, canvasWidth) * pixelBytes, pixel(0, height));
+    if (width < canvasWidth) {
+        // This includes the new row, which gives the corner the colour of both its neighbours.
+        for (uint32_t y = 0; y < std::min(height + 1, canvasHeight); ++y)
+            std::copy_n(pixel(width - 1, y), pixelBytes, pixel(width, y));
+    }
+}
+
+} // namespace
+
+FreeImageBitmap::FreeImageBitmap(uint32_t width, uint32_t height, uint32_t bitsPerPixel)
+    : bitmap(FreeImage_Allocate(int(width), int(height), int(bitsPerPixel))) {}
+
+FreeImageBitmap::~FreeImageBitmap() {
+    unload();
+}
+
+bool FreeImageBitmap::load(std::istream& stream, ImageFormat format) {
+    unload();
+
+    const long start = tellStream(&stream);
+    const bool safe = format == ImageFormat::TARGA ? holdsWholeTarga(stream) : announcesPlausibleSize(stream, format);
+    if (!safe || seekStream(&stream, start, SEEK_SET) != 0)
+        return false;
+
+    bitmap = decode(stream, format, 0);
+    if (bitmap && !isUploadable(bitmap)) {
+        FIBITMAP* converted = convertForUpload(bitmap);
+        unload();
+        bitmap = converted;
+    }
+    return bitmap != nullptr;
+}
+
+void FreeImageBitmap::unload() {
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    bitmap = nullptr;
+}
+
+uint32_t FreeImageBitmap::getWidth() const {
+    return FreeImage_GetWidth(bitmap);
+}
+
+uint32_t FreeImageBitmap::getHeight() const {
+    return FreeImage_GetHeight(bitmap);
+}
+
+uint32_t FreeImageBitmap::getBitsPerPixel() const {
+    return FreeImage_GetBPP(bitmap);
+}
+
+uint32_t FreeImageBitmap::getPitch() const {
+    return FreeImage_GetPitch(bitmap);
+}
+
+const uint8_t* FreeImageBitmap::getBits() const {
+    return FreeImage_GetBits(bitmap);
+}
+
+uint32_t FreeImageBitmap::getGLFormat() const {
+    switch (getBitsPerPixel()) {
+    case 8: return FORMAT_LUMINANCE;
+    case 16: return FORMAT_LUMINANCE_ALPHA;
+    case 24: return FORMAT_BGR;
+    case 32: return FORMAT_BGRA;
+    default: return 0;
+    }
+}
+
+void FreeImageBitmap::enlargeCanvas(uint32_t width, uint32_t height) {
+    constexpr RGBQUAD MAGENTA{0xFF, 0x00, 0xFF, 0x00};
+
+    const uint32_t oldWidth = getWidth();
+    const uint32_t oldHeight = getHeight();
+    FIBITMAP* canvas = FreeImage_EnlargeCanvas(bitmap, 0, int(height - oldHeight), int(width - oldWidth), 0, &MAGENTA);
+    if (!canvas)
+        return;
+    unload();
+    bitmap = canvas;
+    repeatEdges(canvas, oldWidth, oldHeight);
+}
+
+} // namespace Zorvik

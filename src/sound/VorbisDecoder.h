@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/SharedPtr.h"
+#include "core/String.h"
+
+#include <vorbis/codec.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Zorvik {
+
+class Sound;
+
+/// A sample from -1 to 1 as 16 bits. What lies beyond that range is clipped, and NaN is silence.
+[[nodiscard]] int16_t toPcm16(float sample);
+
+/// Collects the samples of a run of Vorbis packets. Every failure logs a warning.
+class VorbisDecoder {
+public:
+    enum class Result {
+        Header,
+        Audio,
+        BadAudio, ///< The packet is lost, but later ones may decode.
+        Fatal,
+    };
+
+    /// A few kilobytes of Vorbis can stand for gigabytes of samples, so there has to be a limit.
+    static constexpr size_t MAX_PCM_BYTES = size_t{1} << 30;
+
+    explicit VorbisDecoder(size_t maxPcmBytes = MAX_PCM_BYTES);
+    VorbisDecoder(const VorbisDecoder&) = delete;
+    VorbisDecoder& operator=(const VorbisDecoder&) = delete;
+    ~VorbisDecoder();
+
+    [[nodiscard]] Result takePacket(ogg_packet& packet);
+
+    /// Hands over the samples collected so far. Empty unless all three headers have been taken.
+    [[nodiscard]] SharedPtr<Sound> takeSound(const String& name);
+
+private:
+    bool takeHeader(ogg_packet& packet);
+    Result decodePacket(ogg_packet& packet);
+    bool append(float* const* channels, size_t frames);
+    bool reserve(size_t bytes);
+
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    int headerCount = 0;
+    int16_t* pcm = nullptr;
+    size_t pcmBytes = 0;
+    size_t capacityBytes = 0;
+    size_t maxPcmBytes;
+};
+
+} // namespace Zorvik
