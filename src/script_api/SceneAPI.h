@@ -1,0 +1,10 @@
+#pragma once
+
+#include "runtime/script/AngelScript.h"
+
+namespace Zorvik {
+
+void declareSceneTypes(asIScriptEngine& engine);
+void registerSceneAPI(asIScriptEngine& engine);
+
+} // namespace Zorvik
