@@ -33,17 +33,15 @@ private:
     void setFirstOfTarget(ASDelegate* first) const;
     void link();
     void unlink();
-    template <class Target>
-    static void invalidateAllOf(Target* target);
+    template <class Owner>
+    static void invalidateAllOf(Owner* owner);
 
     WeakPtr<ASEngine> host;
     /// Null once the target is gone.
     asIScriptFunction* function = nullptr;
     void* object = nullptr;
-    /// For an object of a script class: set from the moment its destructor starts.
+    /// For an object of a script class: set from the moment its destructor starts. An engine object is in `target`.
     asILockableSharedBool* objectIsDead = nullptr;
-    /// For an engine object.
-    WeakPtr<zRefBase> objectRef;
 
     /// The delegates of one script object, or else of one function, form a list that starts in its user data.
     ASDelegate* previous = nullptr;

@@ -1,0 +1,246 @@
+#include "runtime/script/ASEngine.h"
+
+#include "core/Argument.h"
+#include "core/Log.h"
+#include "core/Memory.h"
+#include "core/ZorvException.h"
+#include "runtime/script/ASDelegate.h"
+#include "runtime/script/ASScriptHandle.h"
+#include "script_api/EngineAPI.h"
+
+#include <angelscript/scriptbuilder.h>
+
+#include <exception>
+
+namespace Zorvik {
+
+namespace {
+
+constexpr const char* MODULE_NAME = "ZorvModule";
+
+// The library's thread manager is never released, so that a pool thread can clean up after the last engine has gone.
+const bool libraryPrepared = asSetGlobalMemoryFunctions(engineMalloc, engineFree) >= 0 && asPrepareMultithread() >= 0;
+
+/// The library keeps a little memory for each thread that has used it, and the script thread wanders over the pool.
+void cleanUpWhenThreadEnds() {
+    thread_local const struct Cleanup {
+        ~Cleanup() { asThreadCleanup(); }
+    } cleanup;
+}
+
+/// Keeps the text of a C++ exception that a bound function lets escape.
+void translateException(asIScriptContext* context, void*) {
+    try {
+        throw;
+    } catch (const ZorvException& exception) {
+        context->SetException(exception.what());
+    } catch (const std::exception& exception) {
+        context->SetException(exception.what());
+    } catch (...) {
+        // The library then raises an exception with a text of its own.
+    }
+}
+
+/// A context that is ready for one call, whatever the shared one is doing, and is cleared afterwards.
+class ContextLease {
+public:
+    ContextLease(asIScriptContext& shared, bool& inUse) : context(&shared), inUse(inUse) {
+        if (!inUse) {
+            inUse = true;
+        } else if (shared.GetState() == asEXECUTION_ACTIVE) {
+            source = Source::Nested;
+            if (shared.PushState() < 0)
+                context = nullptr;
+        } else {
+            // It is unwinding a call that has ended, and a destructor calls back.
+            source = Source::Spare;
+            context = shared.GetEngine()->RequestContext();
+        }
+    }
+    ContextLease(const ContextLease&) = delete;
+    ContextLease& operator=(const ContextLease&) = delete;
+
+    ~ContextLease() {
+        if (source == Source::Shared) {
+            // Otherwise it would keep the object of the call alive until the next one.
+            context->Unprepare();
+            inUse = false;
+        } else if (source == Source::Spare) {
+            context->GetEngine()->ReturnContext(context);
+        } else if (context) {
+            context->PopState();
+        }
+    }
+
+    /// Null when calls are nested too deeply; the outer call then fails with a script exception.
+    asIScriptContext* context;
+
+private:
+    enum class Source { Shared, Nested, Spare };
+
+    bool& inUse;
+    Source source = Source::Shared;
+};
+
+int setArgument(asIScriptContext& context, asUINT index, const Argument& argument) {
+    switch (argument.type) {
+    case AT_BYTE:
+    case AT_UBYTE: return context.SetArgByte(index, argument.value.asUByte);
+    case AT_SHORT:
+    case AT_USHORT: return context.SetArgWord(index, argument.value.asUShort);
+    case AT_INT:
+    case AT_UINT: return context.SetArgDWord(index, argument.value.asUInt);
+    case AT_FLOAT: return context.SetArgFloat(index, argument.value.asFloat);
+    case AT_INT64:
+    case AT_UINT64: return context.SetArgQWord(index, argument.value.asUInt64);
+    case AT_DOUBLE: return context.SetArgDouble(index, argument.value.asDouble);
+    case AT_ADDRESS: return context.SetArgObject(index, argument.address);
+    case AT_REFERENCE: return context.SetArgObject(index, argument.reference.get());
+    }
+    return asSUCCESS;
+}
+
+bool setArguments(asIScriptContext& context, const asIScriptFunction& function, const Argument* arguments,
+                  uint32_t count) {
+    for (uint32_t i = 0; arguments && i < count; ++i) {
+        if (setArgument(context, i, arguments[i]) != asSUCCESS) {
+            logError(concat("ASEngine: parameter error in function: ", function.GetDeclaration(), "\n\n", "Argument ",
+                            i, " is Invalid"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void getFunctionReturnValue(asIScriptContext& context, Argument& result) {
+    switch (result.type) {
+    case AT_BYTE:
+    case AT_UBYTE: result.value.asUByte = context.GetReturnByte(); return;
+    case AT_SHORT:
+    case AT_USHORT: result.value.asUShort = context.GetReturnWord(); return;
+    case AT_INT:
+    case AT_UINT: result.value.asUInt = context.GetReturnDWord(); return;
+    case AT_FLOAT: result.value.asFloat = context.GetReturnFloat(); return;
+    case AT_INT64:
+    case AT_UINT64: result.value.asUInt64 = context.GetReturnQWord(); return;
+    case AT_DOUBLE: result.value.asDouble = context.GetReturnDouble(); return;
+    case AT_ADDRESS: result.address = context.GetReturnObject(); return;
+    case AT_REFERENCE: result.reference = static_cast<zRefBase*>(context.GetReturnObject()); return;
+    }
+    logError("getFunctionReturnValue: What the butt?!");
+}
+
+void logException(asIScriptContext& context) {
+    const asIScriptFunction* function = context.GetExceptionFunction();
+    echo(concat("Error in function: ", function ? function->GetDeclaration() : "",
+                " Line nr: ", context.GetExceptionLineNumber()));
+    logWarning(concat("Exception while running script: ", context.GetExceptionString()));
+}
+
+} // namespace
+
+ASEngine::ASEngine() : builder(std::make_unique<CScriptBuilder>()) {
+    cleanUpWhenThreadEnds();
+    engine = libraryPrepared ? asCreateScriptEngine(ANGELSCRIPT_VERSION) : nullptr;
+    if (!engine) {
+        constexpr const char* TEXT =
+            "Failed to initialize angelscript. Check angelscript version number to be: " ANGELSCRIPT_VERSION_STRING;
+        logError(TEXT);
+        throw ZorvException(TEXT);
+    }
+    if (engine->SetMessageCallback(asFUNCTION(messageCallback), nullptr, asCALL_CDECL) < 0)
+        logError("ASEngine: Couldn't set messageCallback");
+    engine->SetTranslateAppExceptionCallback(asFUNCTION(translateException), nullptr, asCALL_CDECL);
+    ASDelegate::installCleanupCallbacks(*engine);
+    engine->SetUserData(this);
+
+    // Makes every get_ and set_ method a property, without the `property` keyword.
+    constexpr asPWORD IMPLICIT_ACCESSORS = 2;
+    engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, IMPLICIT_ACCESSORS);
+    registerEngineAPI(*engine);
+    engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, true);
+    context = engine->CreateContext();
+}
+
+ASEngine::~ASEngine() {
+    cleanUpWhenThreadEnds();
+    callQueue.runAll();
+
+    // Engine objects may outlive the script engine, but the script objects that they hold can't. Those go while the
+    // script's globals are still there; the destructors of the globals may then hand over new ones.
+    releaseScriptHandles();
+    if (asIScriptModule* module = engine->GetModule(MODULE_NAME))
+        module->Discard();
+    engine->GarbageCollect();
+    releaseScriptHandles();
+
+    context->Release();
+    engine->ShutDownAndRelease();
+}
+
+ASEngine* ASEngine::of(const asIScriptEngine& engine) {
+    return static_cast<ASEngine*>(engine.GetUserData());
+}
+
+bool ASEngine::load(const String& path) {
+    cleanUpWhenThreadEnds();
+    echo("ASEngine: Loading script file: " + path);
+    if (builder->StartNewModule(engine, MODULE_NAME) < 0)
+        logError("ASEngine: Error creating script module!");
+    if (builder->AddSectionFromFile(path.c_str()) < 0)
+        logError("ASEngine: Error loading script file!");
+    if (builder->BuildModule() < 0)
+        return logIssue(true, "Error building script files. Check your Angelscript script code and try again.");
+    return true;
+}
+
+bool ASEngine::execute(const String& declaration, const Argument* arguments, uint32_t count, Argument* result) {
+    const asIScriptModule* module = builder->GetModule();
+    asIScriptFunction* function = module ? module->GetFunctionByDecl(declaration.c_str()) : nullptr;
+    if (!function)
+        return logIssue(false, "ASEngine: Specified script function could not be found");
+    return executeFunction(function, nullptr, arguments, count, result);
+}
+
+bool ASEngine::executeFunction(asIScriptFunction* function, void* object, const Argument* arguments, uint32_t count,
+                               Argument* result) {
+    cleanUpWhenThreadEnds();
+    const ContextLease lease(*context, contextInUse);
+    if (!lease.context)
+        return false;
+    asIScriptContext& call = *lease.context;
+    if (call.Prepare(function) < 0 || !setArguments(call, *function, arguments, count))
+        return false;
+    if (object)
+        call.SetObject(object);
+
+    const int state = call.Execute();
+    if (state == asEXECUTION_EXCEPTION)
+        logException(call);
+    if (state == asEXECUTION_FINISHED && result)
+        getFunctionReturnValue(call, *result);
+    return state == asEXECUTION_FINISHED;
+}
+
+void ASEngine::update() {
+    cleanUpWhenThreadEnds();
+    callQueue.runAll();
+    engine->GarbageCollect(asGC_ONE_STEP);
+}
+
+void ASEngine::messageCallback(const asSMessageInfo* message, void*) {
+    const String line =
+        concat("In ", message->section, ": ", message->message, " at ", "row: ", message->row, " col: ", message->col);
+    switch (message->type) {
+    case asMSGTYPE_ERROR: logError(line); break;
+    case asMSGTYPE_WARNING: logWarning(line); break;
+    case asMSGTYPE_INFORMATION: echo(line); break;
+    }
+}
+
+void ASEngine::releaseScriptHandles() {
+    while (!scriptHandles.empty())
+        (*scriptHandles.begin())->reset();
+}
+
+} // namespace Zorvik

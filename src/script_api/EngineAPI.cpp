@@ -1,0 +1,66 @@
+#include "script_api/EngineAPI.h"
+
+#include "core/Argument.h"
+#include "runtime/script/ScriptClass.h"
+#include "script_api/MathAPI.h"
+#include "script_api/StringAPI.h"
+
+#include <SDL_events.h>
+#include <SDL_mouse.h>
+
+namespace Zorvik {
+
+namespace {
+
+void declareCoreTypes(asIScriptEngine& engine) {
+    engine.RegisterFuncdef("void Action()");
+    declareValueType<Argument>(engine, "Argument");
+    declareEnum(engine, "zArgumentType",
+                {{"AT_BYTE", AT_BYTE},
+                 {"AT_UBYTE", AT_UBYTE},
+                 {"AT_SHORT", AT_SHORT},
+                 {"AT_USHORT", AT_USHORT},
+                 {"AT_INT", AT_INT},
+                 {"AT_UINT", AT_UINT},
+                 {"AT_FLOAT", AT_FLOAT},
+                 {"AT_INT64", AT_INT64},
+                 {"AT_UINT64", AT_UINT64},
+                 {"AT_DOUBLE", AT_DOUBLE}});
+    engine.RegisterInterface("iRefObj");
+    declareReferenceType(engine, "Control");
+    declareNoHandleType(engine, "StepEvent");
+    declareReferenceType(engine, "Timer");
+    declareNoHandleType(engine, "TimerEvent");
+    declareNoHandleType(engine, "ScriptEngine");
+    engine.RegisterFuncdef("void StepCallback(zFloat)");
+}
+
+void registerCursorFunctions(asIScriptEngine& engine) {
+    ScriptGlobals(engine)
+        .function("void hideMouse()", [] { SDL_ShowCursor(SDL_DISABLE); })
+        .function("void showMouse()", [] { SDL_ShowCursor(SDL_ENABLE); })
+        .function("void getCursorPos(zInt &out, zInt &out)", [](int32_t& x, int32_t& y) { SDL_GetMouseState(&x, &y); });
+}
+
+/// Types, enums and funcdefs. A funcdef comes after the types that it names.
+void declareTypes(asIScriptEngine& engine) {
+    declareStringAndTypedefs(engine);
+    declareMathTypes(engine);
+    declareCoreTypes(engine);
+}
+
+/// Members and global functions. A template's members come before the first declaration that instantiates it.
+void registerMembers(asIScriptEngine& engine) {
+    registerStringAPI(engine);
+    registerMathAPI(engine);
+    registerCursorFunctions(engine);
+}
+
+} // namespace
+
+void registerEngineAPI(asIScriptEngine& engine) {
+    declareTypes(engine);
+    registerMembers(engine);
+}
+
+} // namespace Zorvik
