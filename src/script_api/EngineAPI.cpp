@@ -1,7 +1,10 @@
 #include "script_api/EngineAPI.h"
 
 #include "core/Argument.h"
+#include "runtime/Window.h"
 #include "runtime/script/ScriptClass.h"
+#include "script_api/ControlAPI.h"
+#include "script_api/InputAPI.h"
 #include "script_api/MathAPI.h"
 #include "script_api/StringAPI.h"
 
@@ -47,12 +50,18 @@ void declareTypes(asIScriptEngine& engine) {
     declareStringAndTypedefs(engine);
     declareMathTypes(engine);
     declareCoreTypes(engine);
+    declareReferenceType(engine, "Window");
+    declareInputTypes(engine);
 }
 
 /// Members and global functions. A template's members come before the first declaration that instantiates it.
 void registerMembers(asIScriptEngine& engine) {
     registerStringAPI(engine);
     registerMathAPI(engine);
+    ScriptClass<Window>(engine, "Window").counted();
+    registerControlAPI(engine);
+    registerArgumentAPI(engine);
+    registerInputAPI(engine);
     registerCursorFunctions(engine);
 }
 
