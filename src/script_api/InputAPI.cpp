@@ -1,6 +1,5 @@
 #include "script_api/InputAPI.h"
 
-#include "runtime/Window.h"
 #include "runtime/input/ControlInput.h"
 #include "runtime/script/ScriptClass.h"
 
@@ -162,7 +161,6 @@ void declareInputTypes(asIScriptEngine& engine) {
 }
 
 void registerInputAPI(asIScriptEngine& engine) {
-    ScriptClass<Window>(engine, "Window").counted();
     registerGameControllerAPI(engine);
     registerInputMembers<Input>(engine, "Input");
     registerInputMembers<ControlInput>(engine, "ControlInput");
