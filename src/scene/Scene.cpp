@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "render/Light.h"
 #include "scene/Partition.h"
+#include "sound/SoundContext.h"
 
 namespace Zorvik {
 
@@ -70,6 +71,10 @@ void Scene::collect(PartitionQuery& query) const {
 
 Partition& Scene::getPartition() const {
     return *partition;
+}
+
+void Scene::setSoundContext(SoundContext* context) {
+    soundContext = context;
 }
 
 } // namespace Zorvik

@@ -9,6 +9,7 @@ namespace Zorvik {
 class DirectionalLight;
 class Object;
 class Partition;
+class SoundContext;
 struct PartitionQuery;
 
 /// A world of objects, updated once a frame. Script thread only.
@@ -40,6 +41,9 @@ public:
     /// These light everything, so they are kept out of the partition.
     [[nodiscard]] const Array<SharedPtr<DirectionalLight>>& getDirectionalLights() const { return directionalLights; }
 
+    /// Keeps `context` alive, in place of the previous one. It may be null.
+    void setSoundContext(SoundContext* context);
+
     /// Fired after each step of the simulation, with the step's length in seconds.
     Event stepped;
 
@@ -48,6 +52,7 @@ public:
 
 private:
     SharedPtr<Partition> partition;
+    SharedPtr<SoundContext> soundContext;
     Array<SharedPtr<DirectionalLight>> directionalLights;
 };
 

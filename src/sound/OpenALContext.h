@@ -4,9 +4,9 @@
 #include "core/SharedPtr.h"
 #include "sound/SoundContext.h"
 
-#include <cstdint>
+#include <AL/alc.h>
 
-struct ALCcontext;
+#include <cstdint>
 
 namespace Zorvik {
 

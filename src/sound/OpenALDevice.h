@@ -2,7 +2,7 @@
 
 #include "core/SharedPtr.h"
 
-struct ALCdevice;
+#include <AL/alc.h>
 
 namespace Zorvik {
 

@@ -10,7 +10,7 @@ class OpenALContext;
 ///
 /// Place and velocity are sent whenever the transform changes, and only then. So a listener that was never moved
 /// keeps OpenAL's own default, and faces -Z with +Y up.
-class OpenALListener final : public Entity, private zObserver {
+class OpenALListener final : public Entity, public zObserver {
 public:
     explicit OpenALListener(OpenALContext& context);
 

@@ -16,7 +16,7 @@ class SoundSource : public Object {};
 ///
 /// Mono sounds come from the source's place: at full volume up to one unit away, and at 1 / distance beyond. Stereo
 /// sounds are played as they are. Place and velocity are sent whenever the transform changes, and only then.
-class OpenALSource final : public SoundSource, private zObserver {
+class OpenALSource final : public SoundSource, public zObserver {
 public:
     explicit OpenALSource(OpenALContext& context);
     ~OpenALSource() override;

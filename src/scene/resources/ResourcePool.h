@@ -19,7 +19,7 @@ class Texture;
 ///
 /// The cache keeps nothing alive: a resource is shared for as long as somebody holds it. Materials and models are not
 /// shared but built anew for each request, over the same meshes and textures. A pool takes no lock.
-class ResourcePool : public zRefBase, private zObserver {
+class ResourcePool : public zRefBase, public zObserver {
 public:
     ResourcePool();
     ResourcePool(const ResourcePool&) = delete;

@@ -1,0 +1,127 @@
+#include "sound/VorbisDecoder.h"
+
+#include "core/Log.h"
+#include "sound/Sound.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace Zorvik {
+namespace {
+
+constexpr int HEADER_PACKETS = 3;
+constexpr uint16_t PCM_BITS = 16;
+
+static_assert(std::endian::native == std::endian::little, "Samples are stored in host order");
+
+bool warn(const char* text) {
+    return logIssue(false, text);
+}
+
+} // namespace
+
+int16_t toPcm16(float sample) {
+    const float scaled = std::isnan(sample) ? 0.0f : std::clamp(sample * 32767.0f + 0.5f, -32768.0f, 32767.0f);
+    // This is floor(), which costs several times as much on plain x86-64.
+    const int truncated = int(scaled);
+    return int16_t(truncated - (float(truncated) > scaled));
+}
+
+VorbisDecoder::VorbisDecoder(size_t maxPcmBytes) : maxPcmBytes(maxPcmBytes) {
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+}
+
+VorbisDecoder::~VorbisDecoder() {
+    // The first two accept the zeroed state that they have when the headers were never complete.
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    std::free(pcm);
+}
+
+VorbisDecoder::Result VorbisDecoder::takePacket(ogg_packet& packet) {
+    if (headerCount == HEADER_PACKETS)
+        return decodePacket(packet);
+    return takeHeader(packet) ? Result::Header : Result::Fatal;
+}
+
+SharedPtr<Sound> VorbisDecoder::takeSound(const String& name) {
+    if (headerCount < HEADER_PACKETS) {
+        warn("Invalid format header");
+        return nullptr;
+    }
+    // The capacity runs up to twice the size, and a sound lives long.
+    if (void* fitted = pcmBytes ? std::realloc(pcm, pcmBytes) : nullptr)
+        pcm = static_cast<int16_t*>(fitted);
+    capacityBytes = 0;
+    return makeShared<Sound>(name, uint32_t(info.channels), uint32_t(info.rate), PCM_BITS, std::exchange(pcm, nullptr),
+                             uint32_t(std::exchange(pcmBytes, 0)));
+}
+
+bool VorbisDecoder::takeHeader(ogg_packet& packet) {
+    if (headerCount == 0 && vorbis_synthesis_idheader(&packet) != 1)
+        return warn("Invalid format header");
+    if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0)
+        return warn("Failed to initialize header info: vorbis_synthesis_headerin");
+    if (headerCount + 1 == HEADER_PACKETS) {
+        if (vorbis_synthesis_init(&dsp, &info) != 0)
+            return warn("Failed to initialize dsp: vorbis_synthesis_init");
+        if (vorbis_block_init(&dsp, &block) != 0)
+            return warn("Failed to initialize block: vorbis_block_init");
+    }
+    ++headerCount;
+    return true;
+}
+
+VorbisDecoder::Result VorbisDecoder::decodePacket(ogg_packet& packet) {
+    const auto lost = [](const char* text) {
+        warn(text);
+        return Result::BadAudio;
+    };
+    if (vorbis_synthesis(&block, &packet) != 0)
+        return lost("Failed to decode block: vorbis_synthesis");
+    if (vorbis_synthesis_blockin(&dsp, &block) != 0)
+        return lost("Failed to submit block to reassembly layer: vorbis_synthesis_blockin");
+
+    float** channels = nullptr;
+    const int frames = vorbis_synthesis_pcmout(&dsp, &channels);
+    if (frames > 0 && !append(channels, size_t(frames)))
+        return Result::Fatal;
+    if (vorbis_synthesis_read(&dsp, frames) != 0)
+        return lost("Failed to inform vorbis decoder of new used samples: vorbis_synthesis_read");
+    return Result::Audio;
+}
+
+bool VorbisDecoder::append(float* const* channels, size_t frames) {
+    const auto channelCount = size_t(info.channels);
+    const size_t bytes = frames * channelCount * sizeof(int16_t);
+    if (!reserve(pcmBytes + bytes))
+        return false;
+
+    int16_t* out = pcm + pcmBytes / sizeof(int16_t);
+    for (size_t channel = 0; channel < channelCount; ++channel)
+        for (size_t frame = 0; frame < frames; ++frame)
+            out[frame * channelCount + channel] = toPcm16(channels[channel][frame]);
+    pcmBytes += bytes;
+    return true;
+}
+
+bool VorbisDecoder::reserve(size_t bytes) {
+    if (bytes > maxPcmBytes)
+        return warn("Sound is too long to be held in memory");
+    if (bytes <= capacityBytes)
+        return true;
+    void* grown = std::realloc(pcm, std::bit_ceil(bytes));
+    if (!grown)
+        return warn("Out of memory while decoding a sound");
+    pcm = static_cast<int16_t*>(grown);
+    capacityBytes = std::bit_ceil(bytes);
+    return true;
+}
+
+} // namespace Zorvik
