@@ -5,7 +5,12 @@
 #include "runtime/script/ScriptClass.h"
 #include "script_api/ControlAPI.h"
 #include "script_api/InputAPI.h"
+#include "script_api/LevelAPI.h"
 #include "script_api/MathAPI.h"
+#include "script_api/RenderAPI.h"
+#include "script_api/ResourceAPI.h"
+#include "script_api/SceneAPI.h"
+#include "script_api/SoundAPI.h"
 #include "script_api/StringAPI.h"
 
 #include <SDL_events.h>
@@ -52,6 +57,12 @@ void declareTypes(asIScriptEngine& engine) {
     declareCoreTypes(engine);
     declareReferenceType(engine, "Window");
     declareInputTypes(engine);
+    declareRenderTypes(engine);
+    declareSceneTypes(engine);
+    engine.RegisterFuncdef("void PickingCallback(Scene@,Object@, Vector3, Vector3)");
+    declareLevelTypes(engine);
+    declareResourceTypes(engine);
+    declareSoundTypes(engine);
 }
 
 /// Members and global functions. A template's members come before the first declaration that instantiates it.
@@ -62,6 +73,12 @@ void registerMembers(asIScriptEngine& engine) {
     registerControlAPI(engine);
     registerArgumentAPI(engine);
     registerInputAPI(engine);
+    registerSceneAPI(engine);
+    registerRenderAPI(engine);
+    registerResourceAPI(engine);
+    registerLevelAPI(engine);
+    registerObjectFactoryAPI(engine);
+    registerSoundAPI(engine);
     registerCursorFunctions(engine);
 }
 
