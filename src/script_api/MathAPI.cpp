@@ -24,8 +24,7 @@ float minFloat = MIN_ZFLOAT;
 float infiniteFloat = INF_ZFLOAT;
 int32_t randomMax = RANDOM_MAX;
 
-/// Not per thread, since the script thread moves between the threads of the pool.
-uint32_t randomState = 1;
+thread_local uint32_t randomState = 1;
 
 /// A seed gives the same numbers on every platform.
 int32_t nextRandom() {

@@ -85,8 +85,9 @@ void registerMethods(ScriptClass<String>& string) {
         .method("zUInt findFirst(int8, zUInt = 0) const", overload<char, uint32_t>(&String::findFirst))
         .method("zUInt findFirst(const String& in, zUInt = 0) const",
                 [](Text text, Text sought, uint32_t start) { return text.findFirst(sought, start); })
-        .method("zUInt findLast(int8, zUInt = -1) const", overload<char, uint32_t>(&String::findLast))
-        .method("zUInt findLast(const String& in, zUInt = -1) const",
+        // With -1 as the default start, every call would get a compiler warning about its sign.
+        .method("zUInt findLast(int8, zUInt = 0xFFFFFFFF) const", overload<char, uint32_t>(&String::findLast))
+        .method("zUInt findLast(const String& in, zUInt = 0xFFFFFFFF) const",
                 [](Text text, Text sought, uint32_t start) { return text.findLast(sought, start); })
         .method("zUInt replaceAll(int8, int8, const zUInt)", &replaceAll)
         .method("zUInt removeAll(int8, const zUInt)", &removeAll)

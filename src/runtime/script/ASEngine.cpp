@@ -21,7 +21,7 @@ constexpr const char* MODULE_NAME = "ZorvModule";
 // The library's thread manager is never released, so that a pool thread can clean up after the last engine has gone.
 const bool libraryPrepared = asSetGlobalMemoryFunctions(engineMalloc, engineFree) >= 0 && asPrepareMultithread() >= 0;
 
-/// The library keeps a little memory for each thread that has used it, and the script thread wanders over the pool.
+/// The library keeps a little memory for each thread that has used it, until that thread asks it to clean up.
 void cleanUpWhenThreadEnds() {
     thread_local const struct Cleanup {
         ~Cleanup() { asThreadCleanup(); }
@@ -187,9 +187,11 @@ bool ASEngine::load(const String& path) {
     echo("ASEngine: Loading script file: " + path);
     if (builder->StartNewModule(engine, MODULE_NAME) < 0)
         logError("ASEngine: Error creating script module!");
-    if (builder->AddSectionFromFile(path.c_str()) < 0)
+    const bool loaded = builder->AddSectionFromFile(path.c_str()) >= 0;
+    if (!loaded)
         logError("ASEngine: Error loading script file!");
-    if (builder->BuildModule() < 0)
+    // The library builds a module without complaint when its files are missing.
+    if (builder->BuildModule() < 0 || !loaded)
         return logIssue(true, "Error building script files. Check your Angelscript script code and try again.");
     return true;
 }
@@ -204,7 +206,6 @@ bool ASEngine::execute(const String& declaration, const Argument* arguments, uin
 
 bool ASEngine::executeFunction(asIScriptFunction* function, void* object, const Argument* arguments, uint32_t count,
                                Argument* result) {
-    cleanUpWhenThreadEnds();
     const ContextLease lease(*context, contextInUse);
     if (!lease.context)
         return false;
@@ -223,7 +224,6 @@ bool ASEngine::executeFunction(asIScriptFunction* function, void* object, const 
 }
 
 void ASEngine::update() {
-    cleanUpWhenThreadEnds();
     callQueue.runAll();
     engine->GarbageCollect(asGC_ONE_STEP);
 }

@@ -68,8 +68,8 @@ void expectLog(const String &in text) {
     Test::request("expect " + text);
 }
 
-/// Announces a script exception, whose text starts with `text`, that nothing catches. Raise it from a callback: one
-/// that ends `test` ends it before it is done.
+/// Announces a script exception, whose text starts with `text`, that nothing catches. Raise it from a callback or a
+/// scheduled action: `test` itself must run to its end.
 void expectException(const String &in text) {
     expectLog("WARNING - Exception while running script: " + text);
 }
@@ -90,7 +90,7 @@ void runCommand(const String &in command) {
     Test::request("run " + command);
 }
 
-/// Calls `action` in the step event of a later frame; 1 is the next. The action may schedule more.
+/// Calls `action` in a later frame, after the test's own step callbacks; 1 is the next. The action may schedule more.
 void afterFrames(uint frames, Action@ action) {
     Test::Scheduled@ last = Test::schedule;
     while (last.next !is null)
@@ -113,8 +113,10 @@ void done() {
 void main(Control@ theControl) {
     @control = theControl;
     Test::request("start");
+    control.stepped += Test::resume;
+    control.stepped += Test::step;
     test();
-    Test::listen();
+    Test::returned = true;
 }
 
 namespace Test {
@@ -130,6 +132,8 @@ Scheduled schedule;
 uint frame = 0;
 uint checkCount = 0;
 bool waiting = false;
+bool returned = false;
+bool stepping = false;
 
 void request(const String &in text) {
     echo("[test] " + text);
@@ -139,14 +143,17 @@ void compare(bool same, const String &in actual, const String &in expected, cons
     check(same, what + " is " + actual + ", not " + expected);
 }
 
-void listen() {
-    control.stepped += step;
+/// An action that raises an exception costs `step` its subscription.
+void resume(float) {
+    if (stepping)
+        control.stepped += step;
+    stepping = false;
 }
 
-/// An action that raises an exception costs this callback its subscription, so each one only lasts a frame.
 void step(float) {
-    control.stepped -= step;
-    listen();
+    if (!returned)
+        request("failed: an exception ended test()");
+    stepping = true;
     ++frame;
     for (Scheduled@ before = schedule; before.next !is null;) {
         Scheduled@ item = before.next;
@@ -157,6 +164,7 @@ void step(float) {
         @before.next = item.next;
         item.action();
     }
+    stepping = false;
     if (schedule.next is null && !waiting)
         done();
 }

@@ -23,6 +23,7 @@ const Case CASES[] = {
     {"BuildError", "nonsense;", "nonsense"},
     {"UnannouncedException", "Timer@ timer; timer.start();", "Null pointer access"},
     {"AnnouncedException", "expectException('Null'); afterFrames(1, function() { Timer@ timer; timer.start(); });", ""},
+    {"ExceptionCutsTheTestShort", "expectException('Null'); Timer@ timer; timer.start();", "ended test"},
     {"AnnouncedOnceLoggedTwice", "expectLog('ERROR'); for (int i = 0; i < 2; ++i) 'a'.subString(5, 1);", "unannounced"},
     {"AllowedTwice", "allowLog('ERROR'); for (int i = 0; i < 2; ++i) 'a'.subString(5, 1);", ""},
     {"AnnouncedButMissing", "expectLog('never');", "never"},
