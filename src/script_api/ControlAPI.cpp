@@ -3,6 +3,7 @@
 #include "core/Timer.h"
 #include "runtime/Control.h"
 #include "runtime/script/ScriptClass.h"
+#include "scene/Scene.h"
 
 namespace Zorvik {
 
@@ -19,6 +20,8 @@ void registerControlAPI(asIScriptEngine& engine) {
     ScriptClass<Control>(engine, "Control")
         .counted()
         .method("Timer@+ createTimer(zFloat, bool)", &Control::createTimer)
+        .method("void addScene(Scene@+)", &Control::addScene)
+        .method("void removeScene(Scene@+)", &Control::removeScene)
         .method("void quit()", &Control::quit)
         .method("ControlInput& get_Input()", &Control::get_Input)
         .property("StepEvent stepped", &Control::stepped)
