@@ -3,6 +3,7 @@
 #include "core/Argument.h"
 #include "runtime/Window.h"
 #include "runtime/script/ScriptClass.h"
+#include "runtime/script/library/ScriptLibrary.h"
 #include "script_api/ControlAPI.h"
 #include "script_api/InputAPI.h"
 #include "script_api/LevelAPI.h"
@@ -67,7 +68,10 @@ void declareTypes(asIScriptEngine& engine) {
 
 /// Members and global functions. A template's members come before the first declaration that instantiates it.
 void registerMembers(asIScriptEngine& engine) {
+    registerScriptMath(engine);
+    registerScriptWeakRef(engine);
     registerStringAPI(engine);
+    registerScriptArray(engine, true);
     registerMathAPI(engine);
     ScriptClass<Window>(engine, "Window").counted();
     registerControlAPI(engine);
@@ -80,6 +84,11 @@ void registerMembers(asIScriptEngine& engine) {
     registerObjectFactoryAPI(engine);
     registerSoundAPI(engine);
     registerCursorFunctions(engine);
+    registerScriptFile(engine);
+    registerScriptFilesystem(engine);
+    registerScriptDictionary(engine);
+    registerScriptSequences(engine);
+    registerScriptTables(engine);
 }
 
 } // namespace

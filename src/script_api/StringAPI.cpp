@@ -122,7 +122,9 @@ void declareStringAndTypedefs(asIScriptEngine& engine) {
     for (const auto& [alias, type] : TYPEDEFS)
         engine.RegisterTypedef(alias, type);
 
-    ASEngine::of(engine)->typeKinds.insert(declareReferenceType(engine, "String"), zObjectTypeID::String);
+    const int typeId = declareReferenceType(engine, "String");
+    if (ASEngine* host = ASEngine::of(engine))
+        host->typeKinds.insert(typeId, zObjectTypeID::String);
 }
 
 void registerStringAPI(asIScriptEngine& engine) {

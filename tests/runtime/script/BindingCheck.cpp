@@ -80,8 +80,10 @@ private:
             const Kind kind = typeId >= asTYPEID_FLOAT   ? Kind::Float
                               : typeId >= asTYPEID_UINT8 ? Kind::Unsigned
                                                          : Kind::Signed;
-            const bool integer = native.kind == Kind::Enum || native.kind == Kind::Signed || native.kind == Kind::Unsigned;
-            const bool kindFits = isEnum ? integer : native.kind == kind || (native.kind == Kind::Enum && kind != Kind::Float);
+            const bool integer =
+                native.kind == Kind::Enum || native.kind == Kind::Signed || native.kind == Kind::Unsigned;
+            const bool kindFits =
+                isEnum ? integer : native.kind == kind || (native.kind == Kind::Enum && kind != Kind::Float);
             return kindFits && native.size == engine.GetSizeOfPrimitiveType(typeId);
         }
         if (type->GetFlags() & asOBJ_FUNCDEF)
@@ -97,8 +99,10 @@ private:
         if (modifiers & asTM_INOUTREF) {
             if (!isAddress)
                 return false;
-            // Templates take their elements, their type and their lists as plain addresses.
-            if (native.kind == Kind::Void || isPointerTo(native, typeid(asITypeInfo)))
+            // Templates take their elements, their type and their lists as plain addresses, and the collector
+            // passes the engine likewise.
+            if (native.kind == Kind::Void || isPointerTo(native, typeid(asITypeInfo)) ||
+                isPointerTo(native, typeid(asIScriptEngine)))
                 return true;
             const bool written = flow == Flow::ToNative && (modifiers & asTM_INOUTREF) == asTM_OUTREF;
             if (written && native.isConst)
@@ -150,9 +154,10 @@ private:
             if (next + width > parameters.size())
                 return report("too few C++ parameters");
             const NativeType& native = parameters[next];
-            const bool good = typeId == ANY_TYPE ? !adapted && native.form == Form::Pointer &&
-                                                       fits(asTYPEID_INT32, 0, parameters[next + 1], Flow::ToNative, false)
-                                                 : fits(typeId, modifiers, native, Flow::ToNative, adapted);
+            const bool good = typeId == ANY_TYPE
+                                  ? !adapted && native.form == Form::Pointer &&
+                                        fits(asTYPEID_INT32, 0, parameters[next + 1], Flow::ToNative, false)
+                                  : fits(typeId, modifiers, native, Flow::ToNative, adapted);
             if (!good)
                 report("parameter " + std::to_string(i) + " differs");
             next += width;

@@ -28,6 +28,9 @@ bool hasDefaultFactory(const asITypeInfo& type) {
 }
 
 bool canBeHeldByValue(const asITypeInfo& type) {
+    // Another template's parameter, as in the `Array<K>` that a map declares, is judged once it is known.
+    if (type.GetFlags() & asOBJ_TEMPLATE_SUBTYPE)
+        return true;
     if (type.GetFlags() & asOBJ_VALUE)
         return (type.GetFlags() & asOBJ_POD) || hasDefaultConstructor(type);
     return !type.GetEngine()->GetEngineProperty(asEP_DISALLOW_VALUE_ASSIGN_FOR_REF_TYPE) && hasDefaultFactory(type);

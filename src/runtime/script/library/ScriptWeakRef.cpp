@@ -101,8 +101,11 @@ PortableClass<ScriptWeakRef> registerType(asIScriptEngine& engine, const std::st
     engine.RegisterObjectType((name + "<class T>").c_str(), sizeof(ScriptWeakRef),
                               asOBJ_VALUE | asOBJ_TEMPLATE | asOBJ_ASHANDLE | asOBJ_APP_CLASS_DAK);
     const std::string type = name + "<T>";
-    return PortableClass<ScriptWeakRef>(engine, type, convention)
-        .behaviour<&constructEmpty>(asBEHAVE_CONSTRUCT, "void f(int&in)")
+    PortableClass<ScriptWeakRef> reference(engine, type, convention);
+    // Arrays and classes copy their values through this one, and silently skip a value that lacks it.
+    if (convention == CallConvention::Native)
+        reference.method<&ScriptWeakRef::assign>(type + " &opAssign(const " + type + " &in)");
+    return reference.behaviour<&constructEmpty>(asBEHAVE_CONSTRUCT, "void f(int&in)")
         .behaviour<&construct>(asBEHAVE_CONSTRUCT, "void f(int&in, " + handle + "+)")
         .behaviour<&destruct>(asBEHAVE_DESTRUCT, "void f()")
         .templateCallback<&ScriptWeakRef::acceptSubtype>()
@@ -120,7 +123,6 @@ void registerScriptWeakRef(asIScriptEngine& engine, CallConvention convention) {
     weak.method<&ScriptWeakRef::get>("T@ opImplCast()");
     if (convention == CallConvention::Native)
         weak.method<&ScriptWeakRef::getAsRefObj>("iRefObj@ opImplCast() const")
-            .method<&ScriptWeakRef::assign>("weakref<T> &opAssign(const weakref<T> &in)")
             .method<&ScriptWeakRef::set>("weakref<T> &opAssign(T@)");
 
     registerType(engine, "const_weakref", "const T@", convention)
