@@ -38,6 +38,8 @@ protected:
             if (next == steps.size())
                 return control->quit();
             mainCallQueue().invokeAndWait([&] {
+                // SDL looks for new input only once the round of polling that brought this call is over.
+                EventLoop::global().pump(false);
                 steps[next++]();
                 EventLoop::global().pump(false);
             });

@@ -1,5 +1,5 @@
-#include "runtime/ChildProcess.h"
-#include "support/Files.h"
+#include "support/NoDisplay.h"
+#include "support/ScriptProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -8,6 +8,7 @@
 namespace Zorvik::Test {
 
 using testing::AllOf;
+using testing::FieldsAre;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -18,17 +19,23 @@ constexpr const char* QUITTING_SCRIPT = R"(void main(Control@ control) { echo("r
 /// Runs the executable two levels below the directory that holds Scripts, as in the repository.
 class ProgramTest : public testing::Test {
 protected:
-    ProgramTest() { root.write("build/bin/placeholder", ""); }
-
-    ChildProcess start(const std::string& arguments = "", const std::string& videoDriver = "dummy") {
-        return ChildProcess("cd '" + root.path("build/bin") + "' && SDL_VIDEODRIVER=" + videoDriver + " exec '" +
-                            ZORVIK_EXECUTABLE + "' " + arguments + " </dev/null");
+    ProgramTest() {
+        disconnectFromDisplay();
+        root.write("build/bin/placeholder", "");
     }
 
-    std::string runToItsEnd(const std::string& arguments = "") {
+    ChildProcess start(const std::vector<std::string>& arguments = {}) {
+        return ChildProcess(engineCommand(arguments), root.path("build/bin"));
+    }
+
+    static std::string finish(ChildProcess& program, int exitCode = 0) {
+        EXPECT_THAT(program.wait(), FieldsAre(exitCode, 0, false)) << program.output();
+        return program.output();
+    }
+
+    std::string runToItsEnd(const std::vector<std::string>& arguments = {}) {
         ChildProcess program = start(arguments);
-        EXPECT_EQ(program.finish(), 0) << program.output;
-        return program.output;
+        return finish(program);
     }
 
     TempDir root;
@@ -66,39 +73,36 @@ TEST_F(ProgramTest, DebugsOnlyWhenEveryArgumentAsksForIt) {
     const auto debugs = HasSubstr("** DEBUG MODE **");
     const auto complains = HasSubstr("ERROR - Invalid Parameters!");
 
-    EXPECT_THAT(runToItsEnd("-debug -DEBUG"), AllOf(debugs, Not(complains), HasSubstr("ran\n")));
-    for (const char* arguments : {"-debug other", "other -debug"})
-        EXPECT_THAT(runToItsEnd(arguments), AllOf(Not(debugs), complains, HasSubstr("ran\n"))) << arguments;
+    EXPECT_THAT(runToItsEnd({"-debug", "-DEBUG"}), AllOf(debugs, Not(complains), HasSubstr("ran\n")));
+    EXPECT_THAT(runToItsEnd({"-debug", "other"}), AllOf(Not(debugs), complains, HasSubstr("ran\n")));
+    EXPECT_THAT(runToItsEnd({"other", "-debug"}), AllOf(Not(debugs), complains, HasSubstr("ran\n")));
 }
 
 TEST_F(ProgramTest, GivesUpWithoutSdl) {
-    ChildProcess program = start("", "missing");
-    EXPECT_EQ(program.finish(), 255);
-    EXPECT_THAT(program.output, HasSubstr("ERROR - Couldn't Initialize SDL on this system"));
+    setenv("SDL_VIDEODRIVER", "missing", 1);
+    ChildProcess program = start();
+    EXPECT_THAT(finish(program, 255), HasSubstr("ERROR - Couldn't Initialize SDL on this system"));
 }
 
 TEST_F(ProgramTest, AnInterruptEndsTheScriptInOrder) {
     root.write("Scripts/main.as", R"(
         class Farewell { ~Farewell() { echo("destroyed"); } }
         Farewell farewell;
-        void main(Control@ control) { echo("ran"); })");
+        void main(Control@ control) { echo("running"); })");
     ChildProcess program = start();
-    ASSERT_TRUE(program.waitForOutput("ran\n"));
+    ASSERT_TRUE(program.readUntil("running"));
 
-    program.signal(SIGINT);
-    EXPECT_EQ(program.finish(), 0);
-    EXPECT_THAT(program.output, HasSubstr("destroyed\n"));
+    kill(program.id(), SIGINT);
+    EXPECT_THAT(finish(program), HasSubstr("destroyed\n"));
 }
 
 TEST_F(ProgramTest, SaysWhereAScriptDoesntCompileAndWaitsToBeEnded) {
     root.write("Scripts/main.as", "void main(Control@ control) {\n    unknown();\n}\n");
     ChildProcess program = start();
-    ASSERT_TRUE(program.waitForOutput("Loading script file"));
+    ASSERT_TRUE(program.readUntil("WARNING - Error loading main script. Check log for details"));
 
-    program.signal(SIGTERM);
-    EXPECT_EQ(program.finish(), 0);
-    EXPECT_THAT(program.output, AllOf(testing::ContainsRegex("ERROR - In .*main.as: .* at row: 2 col: 5"),
-                                      HasSubstr("WARNING - Error loading main script. Check log for details")));
+    kill(program.id(), SIGTERM);
+    EXPECT_THAT(finish(program), testing::ContainsRegex("ERROR - In .*main.as: .* at row: 2 col: 5"));
 }
 
 TEST_F(ProgramTest, SaysWhereAScriptThrowsAndGoesOn) {

@@ -1,120 +1,31 @@
 #include "support/ScriptProcess.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <filesystem>
-#include <system_error>
 
 namespace Zorvik::Test {
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono;
 
-constexpr int NOT_STARTED = 127;
-
-[[noreturn]] void becomeEngine(const char* directory, int output, char* const* arguments) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // A shell makes its background jobs ignore interrupts, and SDL leaves an ignored signal alone.
-    std::signal(SIGINT, SIG_DFL);
-    dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(output, STDERR_FILENO);
-    if (chdir(directory) == 0)
-        execv(arguments[0], arguments);
-    _exit(NOT_STARTED);
+/// Returns the working directory.
+std::string prepare(TempDir& root, const std::string& scriptPath, const std::string& settings) {
+    root.write("build/bin/config.ini", readFile(ZORVIK_BIN_DIR "/config.ini") + "\n[General]\nMainScript = " +
+                                           fs::absolute(scriptPath).string() + "\n" + settings);
+    for (const char* folder : {"Assets", "Scripts", "tests"})
+        fs::create_directory_symlink(sourcePath(folder), root.path(folder));
+    return root.path("build/bin");
 }
 
 } // namespace
 
-ScriptProcess::ScriptProcess(const std::string& scriptPath, seconds timeLimit,
+std::vector<std::string> engineCommand(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), ZORVIK_BIN_DIR "/zorvik");
+    return arguments;
+}
+
+ScriptProcess::ScriptProcess(const std::string& scriptPath, std::chrono::seconds timeLimit,
                              const std::vector<std::string>& arguments, const std::string& settings)
-    : deadline(steady_clock::now() + timeLimit) {
-    const std::string executable = ZORVIK_BIN_DIR "/zorvik";
-    directory.write("build/bin/config.ini", readFile(ZORVIK_BIN_DIR "/config.ini") + "\n[General]\nMainScript = " +
-                                                fs::absolute(scriptPath).string() + "\n" + settings);
-    for (const char* folder : {"Assets", "Scripts", "tests"})
-        fs::create_directory_symlink(sourcePath(folder), directory.path(folder));
-
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    // On a terminal, unlike a pipe, the C library hands over each line as it is written.
-    termios raw{};
-    cfmakeraw(&raw);
-    int childEnd = -1;
-    if (openpty(&terminal, &childEnd, nullptr, &raw, nullptr) != 0)
-        throw std::system_error(errno, std::generic_category(), "openpty");
-
-    const std::string start = workingDirectory();
-    process = fork();
-    if (process == 0)
-        becomeEngine(start.c_str(), childEnd, argv.data());
-    close(childEnd);
-    if (process < 0)
-        throw std::system_error(errno, std::generic_category(), "fork");
-}
-
-ScriptProcess::~ScriptProcess() {
-    if (!exit) {
-        kill(process, SIGKILL);
-        waitpid(process, nullptr, 0);
-    }
-    close(terminal);
-}
-
-bool ScriptProcess::readMore() {
-    const auto remaining = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-    pollfd readable{terminal, POLLIN, 0};
-    timedOut = remaining <= 0 || poll(&readable, 1, static_cast<int>(remaining)) == 0;
-    if (timedOut)
-        return false;
-    char bytes[4096];
-    const ssize_t count = read(terminal, bytes, sizeof bytes);
-    if (count > 0)
-        unread.append(bytes, count);
-    return count > 0;
-}
-
-std::optional<std::string> ScriptProcess::readLine() {
-    while (unread.find('\n') == std::string::npos && readMore()) {
-    }
-    if (unread.empty())
-        return std::nullopt;
-    std::string line = unread.substr(0, unread.find('\n'));
-    unread.erase(0, line.size() + 1);
-    transcript += line + '\n';
-    return line;
-}
-
-bool ScriptProcess::readUntil(std::string_view text) {
-    while (const auto line = readLine()) {
-        if (line->find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-ScriptProcess::Exit ScriptProcess::wait() {
-    if (exit)
-        return *exit;
-    while (readLine()) {
-    }
-    if (timedOut)
-        kill(process, SIGKILL);
-    int status = 0;
-    waitpid(process, &status, 0);
-    exit = Exit{WIFEXITED(status) ? WEXITSTATUS(status) : 0, WIFSIGNALED(status) ? WTERMSIG(status) : 0, timedOut};
-    return *exit;
-}
+    : ChildProcess(engineCommand(arguments), prepare(*this, scriptPath, settings), timeLimit) {}
 
 } // namespace Zorvik::Test

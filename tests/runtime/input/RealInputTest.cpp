@@ -1,6 +1,8 @@
-#include "runtime/ChildProcess.h"
 #include "runtime/EventTrace.h"
 #include "runtime/SdlFixture.h"
+#include "support/ChildProcess.h"
+
+#include <csignal>
 
 namespace Zorvik::Test {
 
@@ -14,8 +16,9 @@ constexpr auto KEY_W = static_cast<zKeyCode>(SDLK_w);
 class RealInputTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.waitForOutput("\n"));
-        setenv("DISPLAY", (":" + std::to_string(std::stoi(server.output))).c_str(), 1);
+        const std::optional<std::string> number = server.readLine();
+        ASSERT_TRUE(number);
+        setenv("DISPLAY", (":" + *number).c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 
@@ -28,10 +31,12 @@ protected:
     void TearDown() override {
         window->close();
         SDL_Quit();
+        kill(server.id(), SIGTERM);
+        server.wait();
     }
 
     static void xdotool(const std::string& arguments) {
-        ASSERT_EQ(ChildProcess("exec xdotool " + arguments).finish(), 0);
+        ASSERT_EQ(ChildProcess({"sh", "-c", "xdotool " + arguments}).wait().code, 0);
     }
 
     void pumpUntil(const std::function<bool()>& done) {
@@ -41,7 +46,7 @@ protected:
         }
     }
 
-    ChildProcess server{"exec Xvfb -displayfd 1 -screen 0 640x480x24 -noreset"};
+    ChildProcess server{{"sh", "-c", "exec Xvfb -displayfd 1 -screen 0 640x480x24 -noreset 2>/dev/null"}};
     EventLoop loop;
     EventTrace trace;
     const SharedPtr<Window> window = makeShared<Window>(320, 200, false);
