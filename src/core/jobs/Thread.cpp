@@ -15,10 +15,13 @@ namespace {
 struct StartRecord {
     boost::function<int()> body;
     boost::function<void()> finish;
+    String name;
 };
 
 int threadEntry(void* data) {
     const std::unique_ptr<StartRecord> record(static_cast<StartRecord*>(data));
+    // The thread names itself, since SDL only knows its id once it runs.
+    setThreadName(CALLING_THREAD, record->name.c_str());
     int result = Thread::FAILED;
     try {
         result = record->body();
@@ -45,13 +48,12 @@ Thread::~Thread() {
 bool Thread::start(boost::function<int()> body, const String& name, boost::function<void()> finish) {
     SDL_DetachThread(handle);
 
-    auto* record = new StartRecord{std::move(body), std::move(finish)};
+    auto* record = new StartRecord{std::move(body), std::move(finish), name};
     handle = SDL_CreateThread(threadEntry, name.c_str(), record);
     if (!handle) {
         delete record;
         return false;
     }
-    setThreadName(SDL_GetThreadID(handle), name.c_str());
     return true;
 }
 

@@ -31,10 +31,14 @@ DictionaryValue readNumber(asIScriptEngine& engine, InitList& list, int typeId) 
 }
 
 DictionaryValue readValue(asIScriptEngine& engine, InitList& list) {
-    const auto typeId = list.read<int32_t>();
+    auto& listedType = *static_cast<int32_t*>(list.next(sizeof(int32_t)));
+    const int typeId = listedType;
+    // A null has no type, but takes a handle's room. The script engine forgets that room when it destroys the list,
+    // and crashes on the pairs that follow, unless the entry passes for a number of that size.
+    if (typeId == asTYPEID_VOID)
+        listedType = sizeof(void*) == sizeof(int64_t) ? asTYPEID_INT64 : asTYPEID_INT32;
     if (typeId >= asTYPEID_INT8 && typeId <= asTYPEID_DOUBLE)
         return readNumber(engine, list, typeId);
-    // A null handle has no type, but takes a handle's room.
     if (typeId == asTYPEID_VOID || (typeId & asTYPEID_OBJHANDLE))
         return {engine, list.next(sizeof(void*)), typeId};
     if (!(typeId & asTYPEID_MASK_OBJECT))
