@@ -1,5 +1,6 @@
 #include "Ratio.h"
 
+#include "core/Argument.h"
 #include "runtime/script/ASEngine.h"
 
 namespace Zorvik {
