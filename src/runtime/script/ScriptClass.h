@@ -39,6 +39,9 @@
 /// otherwise a small adapter stands between, which can't carry `?` parameters. A lambda that returns a reference must
 /// say so (`-> Vector3&`). A wrapper in the generic convention (an `asSFuncPtr`) may stand in for any function: it
 /// borrows its handle parameters too, and returns what its declaration says.
+///
+/// Scripts count their references to a counted object however they got it. So never show them one that is a field of
+/// another object, such as a name: return a copy.
 namespace Zorvik {
 
 /// Picks one of several functions of the same name by its parameters: `overload<float>(&Transform::setScale)`.

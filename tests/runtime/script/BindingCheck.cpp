@@ -116,6 +116,12 @@ private:
         return native.form == Form::Value && sameType(typeId, native, flow);
     }
 
+    /// Whether a counted type is named without a handle, as if it could lie inside another object.
+    [[nodiscard]] bool isUncountedUse(int typeId) const {
+        const asITypeInfo* type = engine.GetTypeInfoById(typeId);
+        return type && isCountedType(*type) && !(typeId & asTYPEID_OBJHANDLE);
+    }
+
     void checkFunction(const BindingRegistry::Function& bound) {
         recorded.insert(bound.id);
         if (!bound.signature)
@@ -138,6 +144,8 @@ private:
         const NativeType& result = bound.signature->result;
         if (!fits(typeId, modifiers, result, Flow::ToScript, bound.adapted))
             report("the result differs");
+        if ((modifiers & asTM_INOUTREF) && result.isConst && isUncountedUse(typeId))
+            report("scripts count references to the result, which a field can't bear");
         const bool isFactory = !bound.takesObject && !bound.owner.empty();
         if (isFactory && result.form == Form::Pointer && isCountedType(*engine.GetTypeInfoById(typeId)))
             report("the factory of a counted type must return a SharedPtr");
@@ -173,7 +181,7 @@ private:
             engine.GetGlobalPropertyByIndex(bound.index, &name, nullptr, &typeId);
         else
             engine.GetTypeInfoByDecl(bound.owner.c_str())->GetProperty(bound.index, &name, &typeId);
-        if (!fits(typeId, 0, bound.type, Flow::ToScript, false))
+        if (!fits(typeId, 0, bound.type, Flow::ToScript, false) || isUncountedUse(typeId))
             mismatches.push_back(bound.owner + " \"" + name + "\": the property differs");
     }
 

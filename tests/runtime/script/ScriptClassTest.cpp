@@ -79,7 +79,6 @@ protected:
             .method("bool has(const Node@ other, int = max(1, 2), Node@ = null)",
                     [](Node& node, const Node* other, int, Node*) { return node.child == other; })
             .method("String@+ get_name()", &Node::getName)
-            .method("const String& nameInPlace()", &Node::getName)
             .method("Vector3 measure(const Node@, Vector3, zFloat, int &out) const", &Node::measure)
             .method("void set_userRef(iRefObj@)",
                     [](Node& node, asIScriptObject* object) { node.userRef = new ASScriptHandle(object); })
@@ -116,7 +115,8 @@ TEST_F(BindingTest, EveryWayOfPassingAHandleKeepsTheCount) {
         check(alive == 1 && root.child is null && root.peek() is null);
         Owner owner;
         check(alive == 2);
-    )", "class Owner { Node member; }"));
+    )",
+                    "class Owner { Node member; }"));
     EXPECT_EQ(Node::alive, 0);
 }
 
@@ -127,7 +127,7 @@ TEST_F(BindingTest, AdaptedCallCarriesValuesAndRefusesNull) {
         int sum;
         check(a.measure(b, Vector3(1, 2, 3), 2, sum) == Vector3(2, 4, 6) && sum == 10 && b.doubledTag() == 6);
         a.name.toUpperCase();
-        check(a.name == "node" && a.nameInPlace() == "node");
+        check(a.name == "node");
     )"));
 
     EXPECT_FALSE(run("Node a; int sum; a.measure(null, Vector3(), 1, sum);"));
@@ -168,7 +168,8 @@ TEST_F(BindingTest, UserReferenceLivesWithItsOwnerAndACycleEndsAtShutdown) {
         @tag.owner = node;
         @node.userRef = tag;
         check(node.userRef is tag);
-    )", R"(
+    )",
+                    R"(
         class Tag : iRefObj { Tag(const String& in n) { name = n; } ~Tag() { echo(name); } String name; Node@ owner; }
     )"));
     engine().GarbageCollect();
@@ -191,14 +192,16 @@ TEST_F(BindingTest, SignatureCheckFindsEachKindOfMismatch) {
         .method("const Vector3& valueResult()", [](Node&) { return Vector3(); })
         .method("Leaf@ baseResult()", [](Node& node) { return &node; })
         .method("int noResult()", [](Node&) {})
+        .method("const String& uncountedResult()", &Node::getName)
         .factory("Node@ f(bool)", [](bool) { return new Node; })
-        .property("zFloat wrongField", &Node::tag);
+        .property("zFloat wrongField", &Node::tag)
+        .property("String uncountedField", &Node::name);
     engine().RegisterGlobalFunction("void bypassed()", asFUNCTION(+[] {}), asCALL_CDECL);
 
     std::vector<testing::Matcher<std::string>> expected;
     for (const char* name : {"few", "many", "floatForInt", "doubleForFloat", "valueForReference", "referenceForValue",
                              "derivedForBase", "constForOut", "shiftedObject", "valueResult", "baseResult", "noResult",
-                             "SharedPtr", "wrongField", "bypassed"})
+                             "uncountedResult", "SharedPtr", "wrongField", "uncountedField", "bypassed"})
         expected.push_back(HasSubstr(name));
     EXPECT_THAT(findBindingMismatches(engine()), testing::ElementsAreArray(expected));
 }
