@@ -98,7 +98,7 @@ SharedPtr<Resource> OGGLoader::load(std::istream& stream, const String& name) {
     if (!reader.open())
         return nullptr;
 
-    VorbisDecoder decoder;
+    VorbisDecoder decoder(maxPcmBytes);
     bool intact = false;
     while (ogg_stream_state* logicalStream = reader.nextPage())
         if (!decodePage(*logicalStream, decoder, intact))

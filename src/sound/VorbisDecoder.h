@@ -25,10 +25,7 @@ public:
         Fatal,
     };
 
-    /// A few kilobytes of Vorbis can stand for gigabytes of samples, so there has to be a limit.
-    static constexpr size_t MAX_PCM_BYTES = size_t{1} << 30;
-
-    explicit VorbisDecoder(size_t maxPcmBytes = MAX_PCM_BYTES);
+    explicit VorbisDecoder(size_t maxPcmBytes);
     VorbisDecoder(const VorbisDecoder&) = delete;
     VorbisDecoder& operator=(const VorbisDecoder&) = delete;
     ~VorbisDecoder();

@@ -1,13 +1,13 @@
 #include "scene/resources/FreeImageBitmap.h"
 
 #include "core/Log.h"
+#include "scene/resources/Targa.h"
 
 #include <FreeImage.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <istream>
+#include <sstream>
 
 namespace Zorvik {
 namespace {
@@ -33,6 +33,9 @@ unsigned readStream(void* buffer, unsigned size, unsigned count, fi_handle handl
         return 0;
     std::istream& stream = streamOf(handle);
     stream.read(static_cast<char*>(buffer), std::streamsize(size) * count);
+    // Decoders read ahead, so a short read is normal. One that gets nothing at all has missed something.
+    if (count > 0 && stream.gcount() == 0)
+        stream.setstate(std::ios::badbit);
     return unsigned(stream.gcount() / size);
 }
 
@@ -63,38 +66,14 @@ FIBITMAP* decode(std::istream& stream, ImageFormat format, int flags) {
     return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, &stream, flags);
 }
 
-bool skip(std::istream& stream, uint64_t bytes) {
-    return stream.ignore(std::streamsize(bytes)).gcount() == std::streamsize(bytes);
-}
-
-/// FreeImage doesn't notice the end of a TGA file: it fills the rest of the image with whatever is in memory.
-bool holdsWholeTarga(std::istream& stream) {
-    constexpr uint8_t RUN_LENGTH_TYPES = 0x08;
-    constexpr int REPEAT_PACKET = 0x80;
-
-    std::array<uint8_t, 18> header{};
-    if (!stream.read(reinterpret_cast<char*>(header.data()), header.size()))
-        return false;
-    const auto word = [&](size_t at) { return uint64_t(header[at] | header[at + 1] << 8); };
-    const auto bytesOfBits = [&](size_t at) { return uint64_t(header[at] + 7) / 8; };
-    const uint64_t idBytes = header[0];
-    const uint64_t paletteBytes = header[1] ? word(5) * bytesOfBits(7) : 0;
-    const uint64_t pixels = word(12) * word(14);
-    const uint64_t pixelBytes = bytesOfBits(16);
-
-    if (!skip(stream, idBytes + paletteBytes))
-        return false;
-    if (!(header[2] & RUN_LENGTH_TYPES))
-        return skip(stream, pixels * pixelBytes);
-
-    for (uint64_t seen = 0; seen < pixels;) {
-        const int packet = stream.get();
-        const uint64_t run = (packet & (REPEAT_PACKET - 1)) + 1;
-        if (packet == EOF || !skip(stream, packet & REPEAT_PACKET ? pixelBytes : run * pixelBytes))
-            return false;
-        seen += run;
-    }
-    return true;
+FIBITMAP* decodeTarga(std::istream& stream) {
+    std::ostringstream file;
+    file << stream.rdbuf();
+    std::optional<std::string> plain = toPlainTarga(file.view());
+    if (!plain)
+        return nullptr;
+    std::istringstream plainStream(std::move(*plain));
+    return decode(plainStream, ImageFormat::TARGA, 0);
 }
 
 /// FreeImage allocates whatever size the header announces, before it has seen a pixel.
@@ -105,6 +84,19 @@ bool announcesPlausibleSize(std::istream& stream, ImageFormat format) {
     const uint64_t imageBytes = uint64_t(FreeImage_GetLine(header)) * FreeImage_GetHeight(header);
     FreeImage_Unload(header);
     return seekStream(&stream, 0, SEEK_END) == 0 && imageBytes <= uint64_t(tellStream(&stream)) * MAX_EXPANSION;
+}
+
+FIBITMAP* decodeCompressed(std::istream& stream, ImageFormat format) {
+    const long start = tellStream(&stream);
+    if (!announcesPlausibleSize(stream, format) || seekStream(&stream, start, SEEK_SET) != 0)
+        return nullptr;
+    FIBITMAP* image = decode(stream, format, 0);
+    // The JPEG decoder makes up the rest of a file that is cut short.
+    if (image && stream.bad()) {
+        FreeImage_Unload(image);
+        return nullptr;
+    }
+    return image;
 }
 
 bool isUploadable(FIBITMAP* image) {
@@ -149,13 +141,7 @@ FreeImageBitmap::~FreeImageBitmap() {
 
 bool FreeImageBitmap::load(std::istream& stream, ImageFormat format) {
     unload();
-
-    const long start = tellStream(&stream);
-    const bool safe = format == ImageFormat::TARGA ? holdsWholeTarga(stream) : announcesPlausibleSize(stream, format);
-    if (!safe || seekStream(&stream, start, SEEK_SET) != 0)
-        return false;
-
-    bitmap = decode(stream, format, 0);
+    bitmap = format == ImageFormat::TARGA ? decodeTarga(stream) : decodeCompressed(stream, format);
     if (bitmap && !isUploadable(bitmap)) {
         FIBITMAP* converted = convertForUpload(bitmap);
         unload();

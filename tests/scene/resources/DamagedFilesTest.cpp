@@ -1,0 +1,145 @@
+#include "support/PoolFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+
+/// Only there when a sanitizer is linked in.
+extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                                       void (*)(const volatile void*));
+
+namespace Zorvik::Test {
+namespace {
+
+/// One row for each file format that the engine reads.
+struct Format {
+    const char* title;
+    const char* fileName;
+
+    /// Returns a small, sound file, and writes the files that it refers to.
+    std::string (*makeFile)(TempDir&);
+
+    /// Whether a file that is cut short can still be a whole file of its format. If not, every cut must be refused.
+    bool survivesCuts = false;
+
+    /// Makes the checksums fit a damaged file, so that the damage gets past them.
+    void (*repair)(std::string&) = nullptr;
+
+    bool (*load)(ResourcePool&, const String&) = [](ResourcePool& pool, const String& name) {
+        return bool(pool.get(name));
+    };
+};
+
+std::string picture(const std::string& options) {
+    return imageFile("-size 12x7 gradient:#ff000080-blue -depth 8 " + options);
+}
+
+std::string materialFile(TempDir& directory) {
+    directory.write("a.vert", "");
+    directory.write("a.tga", greyTargaFile(2, 2));
+    return "ZMA\r\nV = \"a.vert\"\r\nF=a.vert\r\nD=a.tga\r\nM=additive\r\nT=skin\r\n";
+}
+
+std::string fontFile(TempDir& directory) {
+    directory.write("page.tga", greyTargaFile(2, 2));
+    FontFile font;
+    // With the optional block ahead of the required ones, no cut leaves a whole font.
+    std::swap(font.info, font.kerning);
+    return font.bytes();
+}
+
+std::string toneFile(uint32_t frames) {
+    return waveFile(2, 8000, 16, sineSamples(2, 8000, 400, frames));
+}
+
+const Format FORMATS[] = {
+    {"Png", "a.png", [](TempDir&) { return picture("PNG32"); }, false, repairPngChecksums},
+    {"PalettePng", "a.png", [](TempDir&) { return picture("-interlace PNG PNG8"); }, false, repairPngChecksums},
+    {"Jpeg", "a.jpg", [](TempDir&) { return picture("JPEG"); }},
+    {"ProgressiveJpeg", "a.jpg", [](TempDir&) { return picture("-interlace Plane JPEG"); }},
+    {"Targa", "a.tga", [](TempDir&) { return greyTargaFile(5, 3); }},
+    {"RunLengthTarga", "a.tga", [](TempDir&) { return picture("-compress RLE TGA"); }},
+    {"PaletteTarga", "a.tga", [](TempDir&) { return picture("-alpha off -type Palette -compress RLE TGA"); }},
+    {"Material", "a.zmat", materialFile, true},
+    {"Font", "a.fnt", fontFile},
+    {"Wave", "a.wav", [](TempDir&) { return toneFile(20); }},
+    {"Ogg", "a.ogg", [](TempDir&) { return oggFile(toneFile(2000)); }, true, repairOggChecksums},
+};
+
+constexpr size_t CUTS = 200;
+constexpr unsigned MUTATIONS = 400;
+
+/// No sample is larger than a few kilobytes.
+constexpr size_t MAX_ALLOCATION = size_t{64} << 20;
+
+std::atomic<size_t> largestAllocation;
+
+void watchAllocations() {
+    const auto onAllocate = [](const volatile void*, size_t size) {
+        if (size > largestAllocation)
+            largestAllocation = size;
+    };
+    [[maybe_unused]] static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks &&
+        __sanitizer_install_malloc_and_free_hooks(onAllocate, [](const volatile void*) {});
+    largestAllocation = 0;
+}
+
+/// Overwrites a few short runs, half of them among the first bytes where the sizes tend to be.
+std::string mutated(std::string file, unsigned seed) {
+    constexpr size_t HEADER_BYTES = 64;
+    constexpr uint8_t EXTREMES[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
+    std::mt19937 random(seed);
+    for (unsigned runs = 1 + random() % 3; runs > 0; --runs) {
+        const size_t range = random() % 2 ? file.size() : std::min(file.size(), HEADER_BYTES);
+        const size_t start = random() % range;
+        const size_t length = std::min<size_t>(1u << random() % 3, file.size() - start);
+        const auto value = char(random() % 2 ? random() : EXTREMES[random() % std::size(EXTREMES)]);
+        file.replace(start, length, length, value);
+    }
+    return file;
+}
+
+/// Crashes and overruns are for the sanitizers to find, and hangs for the time limit.
+class DamagedFilesTest : public PoolFixture, public testing::WithParamInterface<Format> {
+protected:
+    void SetUp() override { ASSERT_TRUE(load(file)); }
+
+    bool load(std::string_view bytes) {
+        const String name = write(format.fileName, bytes);
+        log.clear();
+        watchAllocations();
+        const bool loaded = format.load(*pool, name);
+        EXPECT_LE(largestAllocation, MAX_ALLOCATION);
+        return loaded;
+    }
+
+    const Format& format = GetParam();
+    const std::string file = format.makeFile(directory);
+};
+
+TEST_P(DamagedFilesTest, CutFile) {
+    // Every cut near the start, then evenly spread ones.
+    for (size_t size = 0; size < file.size(); size += size < CUTS ? 1 : 1 + file.size() / CUTS) {
+        SCOPED_TRACE(testing::Message() << "cut to " << size << " of " << file.size() << " bytes");
+        const bool loaded = load(file.substr(0, size));
+        EXPECT_TRUE(!loaded || format.survivesCuts);
+    }
+}
+
+TEST_P(DamagedFilesTest, MutatedFile) {
+    for (unsigned seed = 0; seed < MUTATIONS; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::string damaged = mutated(file, seed);
+        if (format.repair)
+            format.repair(damaged);
+        load(damaged);
+    }
+    EXPECT_TRUE(load(file)) << "The failures have left the pool or the loader unfit for use";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedFilesTest, testing::ValuesIn(FORMATS),
+                         [](const auto& row) { return row.param.title; });
+
+} // namespace
+} // namespace Zorvik::Test

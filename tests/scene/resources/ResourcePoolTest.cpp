@@ -1,0 +1,120 @@
+#include "scene/resources/ResourcePool.h"
+
+#include "core/Blob.h"
+#include "render/Model.h"
+#include "scene/resources/BitmapFont.h"
+#include "scene/resources/BlobLoader.h"
+#include "support/PoolFixture.h"
+
+#include <sstream>
+
+namespace Zorvik::Test {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+using ResourcePoolTest = PoolFixture;
+
+TEST_F(ResourcePoolTest, SharesAResourceUnderAnySpelling) {
+    write("textures/wall.tga", greyTargaFile(2, 2));
+    const auto texture = pool->getTexture("Textures\\Wall.TGA");
+    ASSERT_TRUE(texture);
+
+    EXPECT_EQ(texture->getName(), "Textures/Wall.TGA");
+    EXPECT_EQ(pool->getTexture("textures/wall.tga"), texture);
+    EXPECT_TRUE(pool->hasResource("TEXTURES/wall.tga"));
+    EXPECT_FALSE(pool->hasResource("Textures\\Wall.TGA"));
+    EXPECT_NE(makeShared<ResourcePool>()->getTexture("textures/wall.tga"), texture);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(ResourcePoolTest, ForgetsWhatNobodyHolds) {
+    const auto kept = pool->getTexture(write("kept.tga", greyTargaFile(1, 1)));
+    EXPECT_EQ(pool->getTexture(write("a.tga", greyTargaFile(2, 2)))->getImageWidth(), 2u);
+
+    EXPECT_FALSE(pool->hasResource("a.tga"));
+    EXPECT_TRUE(pool->hasResource("kept.tga"));
+    EXPECT_EQ(pool->getTexture(write("a.tga", greyTargaFile(5, 2)))->getImageWidth(), 5u);
+}
+
+TEST_F(ResourcePoolTest, ResourcesOutliveTheirPool) {
+    auto texture = pool->getTexture(write("a.tga", greyTargaFile(2, 2)));
+    const WeakPtr<Texture> watcher = texture;
+    pool.reset();
+    EXPECT_EQ(texture->getImageWidth(), 2u);
+    texture.reset();
+    EXPECT_TRUE(watcher.expired());
+}
+
+TEST_F(ResourcePoolTest, KeepsTheFirstResourceOfAName) {
+    const auto first = makeShared<Mesh>("ship:hull");
+    auto second = makeShared<Mesh>("SHIP:HULL");
+    EXPECT_TRUE(pool->addResource(first.get()));
+    EXPECT_FALSE(pool->addResource(second.get()));
+    second.reset();
+    EXPECT_EQ(pool->get("ship:hull"), first);
+}
+
+TEST_F(ResourcePoolTest, ReadsFontsAndMaterialFilesAnewEachTime) {
+    write("page.tga", greyTargaFile(1, 1));
+    for (const String& name : {write("a.fnt", FontFile().bytes()), write("a.zmat", "ZMA")}) {
+        const auto first = pool->get(name);
+        ASSERT_TRUE(first) << name;
+        EXPECT_FALSE(pool->hasResource(name));
+        EXPECT_NE(pool->get(name), first);
+    }
+}
+
+TEST_F(ResourcePoolTest, SaysWhyItHasNothing) {
+    write("folder.png/inside", "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"dir\\wall", "Unable to determine resource type by ID. No extension found. Resource: dir\\wall\n"},
+        {"model.xyz", "No Resource loader found for file extension: xyz Resource: model.xyz\n"},
+        {"Dir\\Missing.png", "couldn't open file:Dir/Missing.png"},
+        {"folder.png", "couldn't open file:folder.png"},
+    };
+    for (const auto& [name, message] : cases) {
+        log.clear();
+        EXPECT_FALSE(pool->getTexture(name));
+        EXPECT_THAT(log.lines(), ElementsAre("ERROR - ResourcePool: "s + message));
+    }
+}
+
+TEST_F(ResourcePoolTest, RefusesAResourceOfAnotherType) {
+    const auto mesh = makeShared<Mesh>("m");
+    pool->addResource(mesh.get());
+
+    EXPECT_FALSE(pool->getBitmapFont("M") || pool->getMaterial("M") || pool->getModel("M") || pool->getTexture("M") ||
+                 pool->getSound("M"));
+    const std::string prefix = "ResourcePool:M: Requested resource is not a ";
+    EXPECT_THAT(log.errors(), ElementsAre(prefix + "bitmap font", prefix + "Material", prefix + "Model",
+                                          prefix + "texture", prefix + "sound"));
+}
+
+TEST_F(ResourcePoolTest, FilesThatNameThemselvesStillLoad) {
+    FontFile font;
+    font.pages = FontFile::block(3, "self.zmat\0"s);
+    write("loop.fnt", font.bytes());
+    write("self.zmat", "ZMA\nD=self.zmat\nD=loop.fnt\n");
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        log.clear();
+        const auto material = pool->getMaterial("self.zmat");
+        ASSERT_TRUE(material);
+        EXPECT_TRUE(material->textures.isEmpty());
+        EXPECT_EQ(log.count("ERROR - ResourcePool: a file can't refer to a file of its own type: self.zmat"), 2);
+    }
+}
+
+TEST(BlobLoaderTest, ReadsTheWholeStream) {
+    for (const std::string& bytes : {"void\0main\r\n"s, ""s}) {
+        std::istringstream stream(bytes);
+        const auto blob = staticCast<Blob>(BlobLoader(nullptr).load(stream, "a.vert"));
+        EXPECT_EQ(blob->getResourceType(), ResourceType::Blob);
+        EXPECT_EQ(std::string(blob->getData(), blob->getData() + blob->getSize()), bytes);
+    }
+}
+
+} // namespace
+} // namespace Zorvik::Test

@@ -1,0 +1,128 @@
+#include "support/SampleFiles.h"
+
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+#include <ogg/ogg.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace Zorvik::Test {
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr size_t OGG_HEADER_BYTES = 27;
+
+/// The fixed header ends with the number of segments, whose sizes follow it.
+size_t oggHeaderBytes(std::string_view page) {
+    return OGG_HEADER_BYTES + uint8_t(page[OGG_HEADER_BYTES - 1]);
+}
+
+} // namespace
+
+std::string runTool(const std::string& command, std::string_view input) {
+    TempDir directory;
+    const std::string output = directory.path("output");
+    const std::string line = command + " < '" + directory.write("input", input) + "' > '" + output + "'";
+    EXPECT_EQ(std::system(line.c_str()), 0) << command;
+    return readFile(output);
+}
+
+std::string imageFile(const std::string& arguments) {
+    // Without the time stamps, the same arguments always give the same bytes.
+    return runTool("convert -define png:exclude-chunks=date,time " + arguments + ":-");
+}
+
+std::string targaFile(uint16_t width, uint16_t height, std::string_view pixels, bool runLength) {
+    const uint8_t imageType = runLength ? 10 : 2;
+    return "\0\0"s + littleEndian(imageType) + std::string(9, '\0') + littleEndian(width, height) + "\x18\0"s +
+           std::string(pixels);
+}
+
+std::string greyTargaFile(uint16_t width, uint16_t height) {
+    return targaFile(width, height, std::string(size_t{3} * width * height, '\x80'));
+}
+
+void repairPngChecksums(std::string& file) {
+    constexpr size_t SIGNATURE_BYTES = 8;
+    constexpr size_t FRAME_BYTES = 12; // Length, type and checksum.
+    for (size_t at = SIGNATURE_BYTES; at + FRAME_BYTES <= file.size();) {
+        auto* chunk = reinterpret_cast<uint8_t*>(&file[at]);
+        const size_t length = size_t{chunk[0]} << 24 | chunk[1] << 16 | chunk[2] << 8 | chunk[3];
+        at += FRAME_BYTES + length;
+        if (at > file.size())
+            return;
+        const uLong checksum = crc32(0, chunk + 4, uInt(4 + length));
+        for (size_t i = 0; i < 4; ++i)
+            file[at - 1 - i] = char(checksum >> 8 * i);
+    }
+}
+
+FontFile::FontFile()
+    : info(block(1, std::string(14, '\0') + "Sample\0"s)),
+      common(
+          block(2, littleEndian(uint16_t{18}, uint16_t{14}, uint16_t{64}, uint16_t{32}, uint16_t{1}) + "\0\1\2\3\4"s)),
+      pages(block(3, "page.tga\0"s)), chars(block(4, glyph('V', 11) + glyph('A', 8))),
+      kerning(block(5, littleEndian(uint32_t{'A'}, uint32_t{'V'}, int16_t{-2}))) {}
+
+std::string FontFile::block(uint8_t type, std::string_view body) {
+    return littleEndian(type, uint32_t(body.size())) + std::string(body);
+}
+
+std::string FontFile::glyph(uint32_t id, uint16_t width) {
+    return littleEndian(id, uint16_t{3}, uint16_t{5}, width, uint16_t{12}, int16_t{-1}, int16_t{2}, int16_t(width + 1),
+                        uint8_t{0}, uint8_t{15});
+}
+
+std::string sineSamples(uint16_t channels, uint32_t rate, double frequency, uint32_t frames) {
+    std::string samples;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const double phase = 2 * std::numbers::pi * frequency * frame / rate;
+        for (int channel = 0; channel < channels; ++channel)
+            samples += littleEndian(int16_t(std::lround(16384 * std::sin(phase * (channel + 1)))));
+    }
+    return samples;
+}
+
+std::string waveFile(uint16_t channels, uint32_t rate, uint16_t bits, std::string_view samples) {
+    const auto size = uint32_t(samples.size());
+    const auto frameBytes = uint16_t(channels * bits / 8);
+    return "RIFF" + littleEndian(36 + size) + "WAVEfmt " +
+           littleEndian(uint32_t{16}, uint16_t{1}, channels, rate, rate * frameBytes, frameBytes, bits) + "data" +
+           littleEndian(size) + std::string(samples);
+}
+
+std::string oggFile(std::string_view wave, int serial) {
+    return runTool("oggenc --quiet --serial=" + std::to_string(serial) + " -", wave);
+}
+
+std::vector<std::string> oggPages(std::string_view file) {
+    std::vector<std::string> pages;
+    while (file.size() >= OGG_HEADER_BYTES) {
+        size_t size = oggHeaderBytes(file);
+        for (const char segment : file.substr(OGG_HEADER_BYTES, size - OGG_HEADER_BYTES))
+            size += uint8_t(segment);
+        if (size > file.size())
+            break;
+        pages.emplace_back(file.substr(0, size));
+        file.remove_prefix(size);
+    }
+    return pages;
+}
+
+void repairOggChecksums(std::string& file) {
+    auto* start = reinterpret_cast<uint8_t*>(file.data());
+    for (const std::string& bytes : oggPages(file)) {
+        const auto headerBytes = long(oggHeaderBytes(bytes));
+        ogg_page page{start, headerBytes, start + headerBytes, long(bytes.size()) - headerBytes};
+        ogg_page_checksum_set(&page);
+        start += bytes.size();
+    }
+}
+
+} // namespace Zorvik::Test

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The contents of small files in the formats that the engine loads. They are put together by hand or come from other
+/// tools, so they owe nothing to the loaders.
+namespace Zorvik::Test {
+
+/// The integers one after the other, each little-endian and as wide as its type.
+[[nodiscard]] std::string littleEndian(std::integral auto... values) {
+    std::string bytes;
+    const auto append = [&](auto value) {
+        for (size_t i = 0; i < sizeof value; ++i)
+            bytes += static_cast<char>(static_cast<uint64_t>(value) >> 8 * i);
+    };
+    (append(values), ...);
+    return bytes;
+}
+
+/// What a shell command prints when it is fed `input`. A command that fails also fails the test.
+[[nodiscard]] std::string runTool(const std::string& command, std::string_view input = {});
+
+/// What ImageMagick's `convert` makes of `arguments`, which end in the format: "-size 4x4 xc:red PNG24".
+[[nodiscard]] std::string imageFile(const std::string& arguments);
+
+/// Of 24 bits. `pixels` are blue, green, red from the bottom row up, or run-length packets of them.
+[[nodiscard]] std::string targaFile(uint16_t width, uint16_t height, std::string_view pixels, bool runLength = false);
+[[nodiscard]] std::string greyTargaFile(uint16_t width, uint16_t height);
+
+/// Recomputes the checksums of a PNG file that was tampered with.
+void repairPngChecksums(std::string& file);
+
+/// A binary BMFont file, block by block. As it starts out it has one page, "page.tga", the glyphs A and V, and a
+/// kerning of -2 between them.
+struct FontFile {
+    FontFile();
+
+    [[nodiscard]] static std::string block(uint8_t type, std::string_view body);
+    [[nodiscard]] static std::string glyph(uint32_t id, uint16_t width);
+    [[nodiscard]] std::string bytes() const { return magic + info + common + pages + chars + kerning; }
+
+    std::string magic = "BMF\3";
+    std::string info, common, pages, chars, kerning;
+};
+
+/// 16-bit PCM of a sine wave at half of full scale. Channel c has c + 1 times the frequency.
+[[nodiscard]] std::string sineSamples(uint16_t channels, uint32_t rate, double frequency, uint32_t frames);
+
+[[nodiscard]] std::string waveFile(uint16_t channels, uint32_t rate, uint16_t bits, std::string_view samples);
+
+/// What `oggenc` makes of a wave file.
+[[nodiscard]] std::string oggFile(std::string_view wave, int serial = 1);
+
+/// The pages of an Ogg file, as far as they are whole.
+[[nodiscard]] std::vector<std::string> oggPages(std::string_view file);
+
+/// Recomputes the checksums of an Ogg file that was tampered with.
+void repairOggChecksums(std::string& file);
+
+} // namespace Zorvik::Test
