@@ -9,20 +9,29 @@ namespace {
 constexpr int FEW = 1'000;
 constexpr int MANY = 100'000;
 
+// Each function handles the same total, in containers of `count` elements. So both sizes take as much fresh memory
+// from the system, whose cost would otherwise be all that is measured.
 constexpr const char* SCRIPT = R"(
+    const int TOTAL = 100000;
     Array<String> keys;
     Dictionary dictionary;
 
     void addNumbers(int count) {
-        Array<int> numbers;
-        for (int i = 0; i < count; ++i)
-            numbers.add(i);
+        Array<Array<int>> arrays(TOTAL / count);
+        for (uint n = 0; n < arrays.length(); ++n) {
+            Array<int>@ numbers = arrays[n];
+            for (int i = 0; i < count; ++i)
+                numbers.add(i);
+        }
     }
 
     void addStrings(int count) {
-        Array<String> names;
-        for (int i = 0; i < count; ++i)
-            names.add("name");
+        Array<Array<String>> arrays(TOTAL / count);
+        for (uint n = 0; n < arrays.length(); ++n) {
+            Array<String>@ names = arrays[n];
+            for (int i = 0; i < count; ++i)
+                names.add("name");
+        }
     }
 
     void fillDictionary(int count) {
@@ -34,14 +43,14 @@ constexpr const char* SCRIPT = R"(
 
     void accessDictionary(int count) {
         int value = 0;
-        for (int i = 0; i < count; ++i) {
-            dictionary.get(keys[i], value);
-            dictionary.set(keys[i], value + 1);
+        for (int i = 0; i < TOTAL; ++i) {
+            dictionary.get(keys[i % count], value);
+            dictionary.set(keys[i % count], value + 1);
         }
     }
 )";
 
-/// Times a script function that handles as many elements as the benchmark's argument says.
+/// Times a script function, which is given the benchmark's argument.
 void script(benchmark::State& state, const char* function, const char* preparation = nullptr) {
     const SharedPtr<ASEngine> host = makeShared<ASEngine>();
     asIScriptModule& module = *host->getEngine().GetModule("bench", asGM_ALWAYS_CREATE);
@@ -57,7 +66,6 @@ void script(benchmark::State& state, const char* function, const char* preparati
         run(preparation);
     for (auto _ : state)
         run(function);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK_CAPTURE(script, addNumbers, "addNumbers")->Arg(FEW)->Arg(MANY);

@@ -14,6 +14,7 @@ namespace Zorvik {
 ///     CScriptArray* names = CScriptArray::create(engine->GetTypeInfoByDecl("Array<String@>"));
 ///     String* name = new String("first");
 ///     names->add(&name); // The array takes a reference of its own.
+///     return Owned<CScriptArray>{names}; // How a bound function hands it to the script.
 class CScriptArray final : public ScriptContainer {
 public:
     /// The factories return an array with one reference, or null after raising a script exception.
