@@ -1,0 +1,82 @@
+#include "animation/Blender.h"
+
+#include "animation/Bezier.h"
+#include "scene/Entity.h"
+
+namespace Zorvik {
+
+namespace {
+
+constexpr Observable::UpdateType ROTATION = Observable::UPDATE_ROTATION;
+constexpr Observable::UpdateType POSITION = Observable::UPDATE_POSITION;
+constexpr Observable::UpdateType SCALE = Observable::UPDATE_SCALE;
+
+/// The parts in which an offset moves an entity that no source drives.
+Observable::UpdateType partsMovedBy(const Transform& offset) {
+    const bool scales = !nearlyEqual(offset.get_scale().length2(), 3.0f);
+    return (offset.get_position().isZero() ? 0 : POSITION) | (scales ? SCALE : 0);
+}
+
+} // namespace
+
+void Blender::add(const Transform& source, float sourceWeight, UpdateType parts) {
+    if (parts & POSITION)
+        accumulated.position += source.get_position();
+    if (parts & ROTATION) {
+        const Quaternion& rotation = source.get_quaternion();
+        accumulated.rotation = sourceWeight == 1.0f ? rotation : accumulated.rotation.slerp(rotation, sourceWeight);
+    }
+    if (parts & SCALE)
+        accumulated.scale *= sourceWeight * source.get_scale();
+    accumulated.weight += sourceWeight;
+    accumulated.parts |= parts;
+    flags |= parts;
+}
+
+void Blender::resolve() {
+    previous = current;
+    moving = nearlyEqual(accumulated.weight, 0.0f) ? 0 : accumulated.parts;
+    if (moving & POSITION)
+        current.setPosition(accumulated.position / accumulated.weight);
+    if (moving & ROTATION)
+        current.setRotation(accumulated.rotation);
+    if (moving & SCALE)
+        current.setScale(accumulated.scale);
+    reset();
+}
+
+void Blender::reset() {
+    accumulated = {};
+}
+
+Blender::UpdateType Blender::apply(Entity& owner, const Transform& local, const Transform& parent,
+                                   const zObserver* skipObserver) {
+    applied = local;
+    const UpdateType parts = (flags & (ROTATION | POSITION | SCALE)) | (hasOffset ? partsMovedBy(offset) : 0);
+    flags = moving | accumulated.parts;
+    if (parts == 0)
+        return 0;
+
+    copyParts(hasOffset ? parent * (offset * local) : parent * local, owner.editXForm(), parts);
+    owner.notifyOthers(skipObserver, parts);
+    return parts;
+}
+
+Blender::UpdateType Blender::interpolate(Entity& owner, float alpha, const Transform& parent) {
+    if (nearlyEqual(alpha, 0.0f))
+        return 0;
+    if (alpha == 1.0f)
+        return apply(owner, current, parent);
+    return apply(owner,
+                 {previous.get_quaternion().nlerp(current.get_quaternion(), alpha),
+                  bezier(alpha, previous.get_position(), current.get_position()),
+                  bezier(alpha, previous.get_scale(), current.get_scale())},
+                 parent);
+}
+
+void Blender::offsetTo(const Transform& local) {
+    offset = local * applied.inverse();
+    hasOffset = true;
+}
+
+} // namespace Zorvik

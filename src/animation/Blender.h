@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Observable.h"
+#include "core/math/Transform.h"
+
+namespace Zorvik {
+
+class Entity;
+
+/// Merges what several sources want of one entity's transform. The cycle is any number of `add` calls and one
+/// `resolve` for each simulation step, and one `interpolate` or `apply` for each presented frame.
+///
+/// The entity is given to the calls that write it, so a blender never outlives something that it points to.
+class Blender {
+public:
+    using UpdateType = Observable::UpdateType;
+
+    /// `pose` is the entity's present place under its parent.
+    explicit Blender(const Transform& pose = Transform::IDENTITY) : previous(pose), current(pose), applied(pose) {}
+
+    /// Takes the named parts of one source. Positions are summed as they are and then divided by the total weight;
+    /// the rotation so far is turned towards this one by the weight; weighted scales are multiplied.
+    void add(const Transform& source, float sourceWeight, UpdateType parts);
+
+    /// Turns what was added into the new target. The old target becomes the start of the interpolation.
+    void resolve();
+
+    /// Drops what was added since the last `resolve`. The parts that it named are still written.
+    void reset();
+
+    /// Writes the driven parts of `parent * offset * local` straight into the entity's transform, and then tells its
+    /// observers once, all but `skipObserver`. Returns the parts that it wrote.
+    UpdateType apply(Entity& owner, const Transform& local, const Transform& parent,
+                     const zObserver* skipObserver = nullptr);
+
+    /// Applies the pose that lies `alpha` of the way from the previous target to the current one. Nothing for 0.
+    UpdateType interpolate(Entity& owner, float alpha, const Transform& parent);
+
+    /// Has the next `apply` write these parts even if no source drives them.
+    void invalidate(UpdateType parts) { flags |= parts; }
+
+    /// Chooses the offset that turns the pose last applied into `local`. It stays on top of all later poses.
+    void offsetTo(const Transform& local);
+
+    [[nodiscard]] const Transform& getCurrent() const { return current; }
+    void setCurrent(const Transform& pose) { current = pose; }
+
+    /// The parts that the next `apply` writes.
+    [[nodiscard]] UpdateType getFlags() const { return flags; }
+
+private:
+    struct Accumulation {
+        Quaternion rotation;
+        Vector3 position;
+        Vector3 scale = Vector3::ONE;
+        float weight = 0.0f;
+        UpdateType parts = 0;
+    };
+
+    Accumulation accumulated;
+    UpdateType flags = 0;
+    UpdateType moving = 0; ///< What the last step drove. It is written in every frame until a step leaves it alone.
+    bool hasOffset = false;
+    Transform previous;
+    Transform current;
+    Transform applied; ///< Under the parent, without the offset.
+    Transform offset;
+};
+
+} // namespace Zorvik

@@ -1,0 +1,93 @@
+#include "animation/SkelBone.h"
+
+#include "animation/Skeleton.h"
+#include "scene/Object.h"
+
+namespace Zorvik {
+
+SkelBone::SkelBone(Skeleton& skeleton, const String& name, const Transform& bindPose, uint32_t index, SkelBone* parent)
+    : Bone(name), skeleton(&skeleton), parent(parent), index(index), inverseBindTransform(bindPose.inverse()) {
+    editXForm() = bindPose;
+    if (parent) {
+        siblingIndex = parent->children.add(this);
+        localTransform = bindPose.relativeTo(parent->get_xForm());
+    }
+    blender = Blender(parent ? localTransform : bindPose);
+}
+
+Entity* SkelBone::get_owner() {
+    return skeleton ? skeleton->getObject() : nullptr;
+}
+
+void SkelBone::notify(UpdateType change) {
+    refreshMatrix(change);
+    Bone::notify(change);
+}
+
+void SkelBone::notifyOthers(const zObserver* except, UpdateType change) {
+    refreshMatrix(change);
+    Bone::notifyOthers(except, change);
+}
+
+void SkelBone::setRotation(const Quaternion& rotation) {
+    Bone::setRotation(rotation * inverseBindTransform.get_quaternion().inverse());
+}
+
+void SkelBone::setScale(const Vector3& scale) {
+    Bone::setScale(scale / inverseBindTransform.get_scale());
+}
+
+void SkelBone::place(const Transform& transform, UpdateType change) {
+    setTransform(transform, change, true);
+}
+
+void SkelBone::setTransform(const Transform& world, UpdateType parts, bool updateBlender) {
+    // `world` may be the transform of a descendant, which is about to move.
+    const Transform target = world;
+    if (updateBlender)
+        blender.offsetTo(target.relativeTo(getParentFrame()));
+    carryDescendants(target);
+    copyParts(target, editXForm(), parts);
+    notify(parts);
+}
+
+const Transform& SkelBone::getParentFrame() const {
+    if (parent)
+        return parent->get_xForm();
+    return skeleton ? skeleton->getObjectTransform() : Transform::IDENTITY;
+}
+
+SkelBone* SkelBone::firstLeaf() {
+    SkelBone* bone = this;
+    while (!bone->children.isEmpty())
+        bone = bone->children[0];
+    return bone;
+}
+
+void SkelBone::carryDescendants(const Transform& world) {
+    // A walk without recursion: a file may chain more bones than a fiber's stack has room for.
+    const Transform before = get_xForm();
+    for (SkelBone* bone = firstLeaf(); bone != this;) {
+        bone->editXForm() = world * bone->get_xForm().relativeTo(before);
+        bone->notify(UPDATE_ALL);
+
+        const Array<SkelBone*>& siblings = bone->parent->children;
+        const uint32_t next = bone->siblingIndex + 1;
+        bone = next < siblings.count() ? siblings[next]->firstLeaf() : bone->parent;
+    }
+}
+
+void SkelBone::refreshMatrix(UpdateType change) {
+    if (!skeleton || change == 0)
+        return;
+    const Transform skinning = get_xForm().relativeTo(skeleton->objectTransform) * inverseBindTransform;
+    skeleton->boneMatrices[index] = skinning.getMatrix();
+}
+
+void SkelBone::detach() {
+    skeleton = nullptr;
+    parent = nullptr;
+    children.clear();
+}
+
+} // namespace Zorvik
