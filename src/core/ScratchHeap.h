@@ -107,6 +107,17 @@ public:
         return ::new (memory) T(std::forward<Args>(args)...);
     }
 
+    /// The same for `count` value-initialised objects.
+    template <class T>
+    [[nodiscard]] std::span<T> createArray(size_t count) {
+        auto* first = static_cast<T*>(allocate(count * sizeof(T), alignof(T)));
+        if (!first)
+            throw std::bad_alloc();
+        for (size_t i = 0; i < count; ++i)
+            ::new (static_cast<void*>(first + i)) T();
+        return {first, count};
+    }
+
 private:
     ScratchHeap& heap;
     uint64_t frame;
