@@ -5,6 +5,7 @@
 #include "core/Timer.h"
 #include "core/ZorvException.h"
 #include "core/jobs/ThreadPool.h"
+#include "render/Renderer.h"
 #include "runtime/CallQueue.h"
 #include "runtime/EventLoop.h"
 #include "runtime/script/ASDebugBroker.h"
@@ -54,6 +55,7 @@ void Control::run(const String& scriptPath) {
 void Control::shutdown() {
     EventLoop::global().removeControl(*this);
     scriptGroup.getPool().wait(scriptGroup);
+    setRenderer(nullptr);
     EventLoop::global().pump(false);
 }
 
@@ -68,6 +70,8 @@ bool Control::update(uint32_t nowMs) {
         script->update();
     }
     stepped.fire(frameMs);
+    if (const SharedPtr<Renderer> drawing = renderer) // A picking callback may replace it.
+        drawing->render();
 
     EventLoop& eventLoop = EventLoop::global();
     eventLoop.update();
@@ -90,6 +94,15 @@ void Control::removeScene(Scene* scene) {
     scenes.remove(scene);
 }
 
+void Control::setRenderer(SharedPtr<Renderer> newRenderer) {
+    const SharedPtr<Renderer> previous = std::exchange(renderer, std::move(newRenderer));
+    if (!previous || previous == renderer)
+        return;
+    previous->finish();
+    // A resource can be on the GPU of only one renderer at a time.
+    previous->releaseCache();
+}
+
 void Control::startScriptJob(const String& path) {
     running = true;
     scriptGroup.getPool().submit(&scriptGroup, Job::calling([this, path] { scriptJob(path); }));
@@ -103,7 +116,11 @@ void Control::scriptJob(const String& path) {
     } catch (const ZorvException&) {
         scriptJobFailure = std::current_exception();
     }
+    // The last frame may hold script objects, which must go before their engine.
+    if (const SharedPtr<Renderer> drawing = renderer)
+        drawing->finish();
     script.reset();
+    setRenderer(nullptr);
 }
 
 void Control::loadMainScript(const String& path) {

@@ -12,6 +12,7 @@
 namespace Zorvik {
 
 class DebugBroker;
+class Renderer;
 class Scene;
 class ScriptEngine;
 class String;
@@ -56,6 +57,10 @@ public:
     /// Undoes one `addScene`. The order of the other scenes may change.
     void removeScene(Scene* scene);
 
+    /// The renderer draws its windows once a frame, after `stepped`. Null takes it away.
+    void setRenderer(SharedPtr<Renderer> newRenderer);
+    [[nodiscard]] Renderer* getRenderer() const { return renderer.get(); }
+
     /// Ends the loop once the current frame is complete.
     void quit() { keepRunning = false; }
 
@@ -77,6 +82,7 @@ private:
     std::atomic<bool> keepRunning = true;
     SharedPtr<ScriptEngine> script;
     uint32_t lastTick;
+    SharedPtr<Renderer> renderer;
     SharedPtr<DebugBroker> debugBroker;
     Array<WeakPtr<Timer>> timers;
     Array<WeakPtr<Scene>> scenes;

@@ -1,7 +1,6 @@
 #include "script_api/EngineAPI.h"
 
 #include "core/Argument.h"
-#include "runtime/Window.h"
 #include "runtime/script/ScriptClass.h"
 #include "runtime/script/library/ScriptLibrary.h"
 #include "script_api/ControlAPI.h"
@@ -9,6 +8,7 @@
 #include "script_api/LevelAPI.h"
 #include "script_api/MathAPI.h"
 #include "script_api/RenderAPI.h"
+#include "script_api/RendererAPI.h"
 #include "script_api/ResourceAPI.h"
 #include "script_api/SceneAPI.h"
 #include "script_api/SoundAPI.h"
@@ -56,7 +56,7 @@ void declareTypes(asIScriptEngine& engine) {
     declareStringAndTypedefs(engine);
     declareMathTypes(engine);
     declareCoreTypes(engine);
-    declareReferenceType(engine, "Window");
+    declareRendererTypes(engine);
     declareInputTypes(engine);
     declareRenderTypes(engine);
     declareSceneTypes(engine);
@@ -73,13 +73,13 @@ void registerMembers(asIScriptEngine& engine) {
     registerStringAPI(engine);
     registerScriptArray(engine, true);
     registerMathAPI(engine);
-    ScriptClass<Window>(engine, "Window").counted();
     registerControlAPI(engine);
     registerArgumentAPI(engine);
     registerInputAPI(engine);
     registerSceneAPI(engine);
     registerRenderAPI(engine);
     registerResourceAPI(engine);
+    registerRendererAPI(engine);
     registerLevelAPI(engine);
     registerObjectFactoryAPI(engine);
     registerSoundAPI(engine);

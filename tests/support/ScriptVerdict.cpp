@@ -11,13 +11,17 @@ namespace {
 constexpr std::string_view REQUEST = "[test] ";
 /// The last line of a failed build, after which the engine would run empty frames for ever.
 constexpr std::string_view BUILD_FAILED = "Error loading main script";
+/// The renderer prints this without a line break.
+constexpr std::string_view CONTEXT_DELETED = "Deleted context!";
 
 class Judge {
 public:
     explicit Judge(ScriptProcess& process) : process(process) {}
 
     std::string run() {
-        while (const auto line = process.readLine()) {
+        while (auto line = process.readLine()) {
+            while (line->starts_with(CONTEXT_DELETED))
+                line->erase(0, CONTEXT_DELETED.size());
             if (line->starts_with(REQUEST))
                 obey(line->substr(REQUEST.size()));
             else
