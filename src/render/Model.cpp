@@ -37,6 +37,7 @@ Model& Model::operator=(const Model& other) {
 
     Resource::operator=(other);
     bindPoses = other.bindPoses;
+    animations = other.animations;
     visible = other.visible;
 
     surfaces.clear();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/Map.h"
 #include "core/Resource.h"
 #include "render/Surface.h"
 
 namespace Zorvik {
 
+class Animation;
 class Locator;
 class Shape;
 
@@ -62,6 +64,7 @@ public:
     [[nodiscard]] static SharedPtr<Model> createSphere(uint32_t segments);
 
     Array<zBindPose> bindPoses;
+    Map<String, SharedPtr<Animation>> animations;                  ///< Shared with copies of the model.
     Array<SharedPtr<Surface>, SurfacePtrNameSortFunctor> surfaces; ///< None of them is null.
     Array<SharedPtr<Shape>> shapes;                                ///< For collision.
     Array<SharedPtr<Locator>> locators;

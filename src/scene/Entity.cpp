@@ -4,6 +4,15 @@
 
 namespace Zorvik {
 
+void copyParts(const Transform& from, Transform& to, Observable::UpdateType parts) {
+    if (parts & Observable::UPDATE_ROTATION)
+        to.setRotation(from.get_quaternion());
+    if (parts & Observable::UPDATE_POSITION)
+        to.setPosition(from.get_position());
+    if (parts & Observable::UPDATE_SCALE)
+        to.setScale(from.get_scale());
+}
+
 Entity::Entity(zEntityType type) : entityType(type) {}
 
 Entity::Entity(const Entity& other, bool /*copyProxy*/) : entityType(other.entityType), xForm(other.xForm) {}
@@ -15,23 +24,31 @@ Vector3 Entity::get_direction() const {
 }
 
 void Entity::set_xForm(const Transform& transform) {
+    place(transform, UPDATE_ALL);
+}
+
+void Entity::place(const Transform& transform, UpdateType change) {
     xForm = transform;
-    notify(UPDATE_ALL);
+    notify(change);
+}
+
+template <class Edit>
+void Entity::placeEdited(UpdateType change, Edit edit) {
+    Transform next = xForm;
+    edit(next);
+    place(next, change);
 }
 
 void Entity::setRotation(const Quaternion& rotation) {
-    xForm.setRotation(rotation);
-    notify(UPDATE_ROTATION);
+    placeEdited(UPDATE_ROTATION, [&](Transform& next) { next.setRotation(rotation); });
 }
 
 void Entity::setRotation(const Vector3& axis, float angle) {
-    xForm.setRotation(axis, angle);
-    notify(UPDATE_ROTATION);
+    setRotation(Quaternion(axis, angle));
 }
 
 void Entity::rotate(const Quaternion& rotation) {
-    xForm.rotate(rotation);
-    notify(UPDATE_ROTATION);
+    placeEdited(UPDATE_ROTATION, [&](Transform& next) { next.rotate(rotation); });
 }
 
 void Entity::rotate(const Vector3& axis, float angle) {
@@ -39,8 +56,7 @@ void Entity::rotate(const Vector3& axis, float angle) {
 }
 
 void Entity::relRotate(const Quaternion& rotation) {
-    xForm.relRotate(rotation);
-    notify(UPDATE_ROTATION);
+    placeEdited(UPDATE_ROTATION, [&](Transform& next) { next.relRotate(rotation); });
 }
 
 void Entity::relRotate(const Vector3& axis, float angle) {
@@ -48,28 +64,23 @@ void Entity::relRotate(const Vector3& axis, float angle) {
 }
 
 void Entity::setPosition(const Vector3& position) {
-    xForm.setPosition(position);
-    notify(UPDATE_POSITION);
+    placeEdited(UPDATE_POSITION, [&](Transform& next) { next.setPosition(position); });
 }
 
 void Entity::translate(const Vector3& offset) {
-    xForm.translate(offset);
-    notify(UPDATE_POSITION);
+    placeEdited(UPDATE_POSITION, [&](Transform& next) { next.translate(offset); });
 }
 
 void Entity::relTranslate(const Vector3& offset) {
-    xForm.relTranslate(offset);
-    notify(UPDATE_POSITION);
+    placeEdited(UPDATE_POSITION, [&](Transform& next) { next.relTranslate(offset); });
 }
 
 void Entity::setScale(const Vector3& scale) {
-    xForm.setScale(scale);
-    notify(UPDATE_SCALE);
+    placeEdited(UPDATE_SCALE, [&](Transform& next) { next.setScale(scale); });
 }
 
 void Entity::applyScale(const Vector3& factors) {
-    xForm.applyScale(factors);
-    notify(UPDATE_SCALE);
+    placeEdited(UPDATE_SCALE, [&](Transform& next) { next.applyScale(factors); });
 }
 
 void Entity::lookAt(const Entity* target, const Vector3& up) {

@@ -18,6 +18,9 @@ enum zEntityType : uint32_t {
     ET_LOCATOR = 4, ///< Has no name in scripts.
 };
 
+/// Copies the components that the update bits in `parts` name.
+void copyParts(const Transform& from, Transform& to, Observable::UpdateType parts);
+
 /// Anything that has a place in the world. Script thread only.
 ///
 /// Every setter changes the transform and then calls `notify` with the kind of change. That call is the one way by
@@ -56,7 +59,7 @@ public:
     void set_xForm(const Transform& transform);
     void set_quaternion(const Quaternion& rotation) { setRotation(rotation); }
 
-    void setRotation(const Quaternion& rotation);
+    virtual void setRotation(const Quaternion& rotation);
     void setRotation(const Vector3& axis, float angle);
     void setRotation(float x, float y, float z, float angle) { setRotation(Vector3(x, y, z), angle); }
 
@@ -81,7 +84,7 @@ public:
     void relTranslate(const Vector3& offset);
     void relTranslate(float x, float y, float z) { relTranslate(Vector3(x, y, z)); }
 
-    void setScale(const Vector3& scale);
+    virtual void setScale(const Vector3& scale);
     void setScale(float x, float y, float z) { setScale(Vector3(x, y, z)); }
     void setScale(float scale) { setScale(Vector3(scale, scale, scale)); }
 
@@ -105,7 +108,15 @@ public:
     /// Holds `newLink` in place of the present one. The link keeps the owner it was made for.
     void set_link(Link* newLink);
 
+protected:
+    /// Where every setter ends: takes the new transform, in which only `change` differs, and notifies.
+    virtual void place(const Transform& transform, UpdateType change);
+
 private:
+    /// Places the entity at an edited copy of its transform.
+    template <class Edit>
+    void placeEdited(UpdateType change, Edit edit);
+
     zEntityType entityType;
     Transform xForm;
     Vector3 linVel;

@@ -9,15 +9,6 @@ namespace {
 
 constexpr Observable::Priority LINK_PRIORITY = 1;
 
-void copyMasked(const Transform& from, Transform& to, Observable::UpdateType mask) {
-    if (mask & LT_ROTATION)
-        to.setRotation(from.get_quaternion());
-    if (mask & LT_TRANSLATION)
-        to.setPosition(from.get_position());
-    if (mask & LT_SCALE)
-        to.setScale(from.get_scale());
-}
-
 /// Where `child` ends up if it is carried rigidly by an owner that goes from `before` to `after`. Its velocity turns
 /// with it.
 Transform carry(Entity& child, const Transform& before, const Transform& after) {
@@ -95,19 +86,19 @@ void Link::ownerDestroyed(const void* /*observable*/) {
 void Link::follow(Child& record, Entity& child) const {
     const Transform ownerPlace = maskedTransform(record.mask);
     if (record.mode == LM_CHILD) {
-        copyMasked(ownerPlace * record.relative, child.editXForm(), record.mask);
+        copyParts(ownerPlace * record.relative, child.editXForm(), record.mask);
     } else if (record.mode == LM_RELATIVE) {
-        copyMasked(carry(child, record.relative, ownerPlace), child.editXForm(), record.mask);
+        copyParts(carry(child, record.relative, ownerPlace), child.editXForm(), record.mask);
         record.relative = ownerPlace;
     } else {
-        copyMasked(ownerPlace, child.editXForm(), record.mask);
+        copyParts(ownerPlace, child.editXForm(), record.mask);
     }
     child.notify(record.mask);
 }
 
 Transform Link::maskedTransform(Observable::UpdateType mask) const {
     Transform masked;
-    copyMasked(owner->get_xForm(), masked, mask);
+    copyParts(owner->get_xForm(), masked, mask);
     return masked;
 }
 

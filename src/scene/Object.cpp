@@ -1,5 +1,7 @@
 #include "scene/Object.h"
 
+#include "animation/Animator.h"
+#include "animation/Skeleton.h"
 #include "core/Log.h"
 #include "render/Model.h"
 #include "runtime/script/ASScriptHandle.h"
@@ -46,6 +48,8 @@ Object::Object(const Object& other, bool copyProxy) : Object(other, copyProxy, O
 Object::Object(const Object& other, bool copyProxy, Type type) : Entity(other, copyProxy), objectType(type) {
     if (other.model)
         model = new Model(*other.model);
+    if (other.skeleton)
+        skeleton = new Skeleton(*other.skeleton, this);
     if (other.boundingVolume)
         boundingVolume = std::make_unique<BoundingVolume>(*this, *other.boundingVolume);
 }
@@ -106,6 +110,27 @@ void Object::set_model(Model* newModel) {
     buildBoundingVolume();
 }
 
+Skeleton* Object::get_skeleton() {
+    if (!skeleton && model && !model->bindPoses.isEmpty())
+        skeleton = new Skeleton(model->bindPoses.span(), this);
+    return skeleton.get();
+}
+
+void Object::set_animator(Animator* newAnimator) {
+    if (animator || !newAnimator)
+        logError("Already have an animator!");
+
+    // The old one goes last: it reports what it was playing, to handlers that may do anything.
+    const SharedPtr<Animator> replaced = std::exchange(animator, newAnimator);
+    if (!newAnimator)
+        return;
+    if (Object* former = newAnimator->getObject(); former && former != this && former->animator == newAnimator)
+        former->animator.reset();
+    newAnimator->setObject(this);
+    if (Scene* scene = get_scene())
+        scene->addAnimator(newAnimator);
+}
+
 uint32_t Object::getLocatorCount() const {
     return model ? model->getLocatorCount() : 0;
 }
@@ -160,7 +185,8 @@ void Object::buildBoundingVolume() {
 
 void Object::attachLocators() {
     for (const SharedPtr<Locator>& locator : model->locators) {
-        get_link()->add(locator.get(), LM_CHILD, LT_ALL);
+        Entity* bone = get_skeleton() ? skeleton->getBone(locator->boneName) : nullptr;
+        (bone ? bone : this)->get_link()->add(locator.get(), LM_CHILD, LT_ALL);
         locator->setOwner(this);
     }
 }

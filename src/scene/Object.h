@@ -7,6 +7,7 @@
 
 namespace Zorvik {
 
+class Animator;
 class ASScriptHandle;
 class BoundingVolume;
 class Locator;
@@ -14,6 +15,7 @@ class Model;
 class Partition;
 class Scene;
 class Shape;
+class Skeleton;
 
 enum zObjectType : uint32_t {
     OT_CAMERA = 0,
@@ -59,6 +61,18 @@ public:
     /// the model: the bounding volume stays.
     void set_model(Model* newModel);
 
+    /// Made from the model's bind poses on first use, and kept when the model changes. Null if there are none.
+    [[nodiscard]] Skeleton* get_skeleton();
+
+    /// The skeleton, if one has been made. Unlike `get_skeleton`, this is safe on pool threads.
+    [[nodiscard]] Skeleton* peekSkeleton() const { return skeleton.get(); }
+
+    [[nodiscard]] Animator* get_animator() const { return animator.get(); }
+
+    /// Replacing an animator, or giving null, logs an error and takes effect all the same. An animator serves one
+    /// object, so the one that had it loses it.
+    void set_animator(Animator* newAnimator);
+
     [[nodiscard]] uint32_t getLocatorCount() const;
     [[nodiscard]] Locator* getLocator(const String& locatorName) const;
     [[nodiscard]] Locator* getLocator(uint32_t index) const;
@@ -99,6 +113,8 @@ private:
     void updateBoundingVolume();
 
     SharedPtr<Model> model;
+    SharedPtr<Skeleton> skeleton;
+    SharedPtr<Animator> animator;
     std::unique_ptr<BoundingVolume> boundingVolume;
     Partition* partition = nullptr;
     uint32_t partitionSlot = 0; ///< The index in the partition node's list of this type.

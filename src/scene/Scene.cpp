@@ -1,5 +1,7 @@
 #include "scene/Scene.h"
 
+#include "animation/Animator.h"
+#include "animation/ik/IKSolver.h"
 #include "core/Log.h"
 #include "render/Light.h"
 #include "scene/Partition.h"
@@ -13,6 +15,12 @@ constexpr float SECONDS_PER_MS = 0.001f;
 
 DirectionalLight* asDirectionalLight(Object& object) {
     return object.get_objectType() == OT_LIGHT ? dynamic_cast<DirectionalLight*>(&object) : nullptr;
+}
+
+/// False once the animator has been replaced, or its object has entered another scene after a `clear`.
+bool runsIn(const Scene& scene, const Animator& animator) {
+    const Object* object = animator.getObject();
+    return object && object->get_animator() == &animator && (!object->get_scene() || object->get_scene() == &scene);
 }
 
 } // namespace
@@ -39,6 +47,7 @@ bool Scene::add(Object* object) {
         return true;
     }
     partition->add(*object);
+    addAnimator(object->get_animator());
     return true;
 }
 
@@ -50,6 +59,7 @@ void Scene::remove(Object* object) {
         return;
     }
 
+    animators.remove(object->get_animator());
     if (DirectionalLight* light = asDirectionalLight(*object))
         directionalLights.remove(light);
     else if (Partition* node = object->getPartition())
@@ -62,7 +72,31 @@ void Scene::clear() {
 
 void Scene::update(float frameMs) {
     const float seconds = frameMs * (simulationSpeed * SECONDS_PER_MS);
+    updateAnimators(seconds);
+    applyAnimators(1.0f);
+    updateIKSolvers();
     stepped.fire(seconds);
+}
+
+void Scene::addAnimator(Animator* animator) {
+    animators.add(animator);
+}
+
+void Scene::updateAnimators(float dt) {
+    animators.forEach([this, dt](Animator& animator) {
+        if (runsIn(*this, animator))
+            animator.update(dt);
+        else
+            animators.remove(&animator);
+    });
+}
+
+void Scene::applyAnimators(float fraction) {
+    animators.forEach([fraction](Animator& animator) { animator.apply(fraction); });
+}
+
+void Scene::updateIKSolvers() {
+    ikSolvers.forEach([](IKSolver& solver) { solver.solve(); });
 }
 
 void Scene::collect(PartitionQuery& query) const {

@@ -3,10 +3,13 @@
 #include "core/Array.h"
 #include "core/Event.h"
 #include "core/SharedPtr.h"
+#include "scene/WeakList.h"
 
 namespace Zorvik {
 
+class Animator;
 class DirectionalLight;
+class IKSolver;
 class Object;
 class Partition;
 class SoundContext;
@@ -28,11 +31,14 @@ public:
     /// Takes the object out of whichever scene it is in. Ignores null.
     void remove(Object* object);
 
-    /// Empties the partition, and nothing else: directional lights stay.
+    /// Empties the partition, and nothing else: directional lights stay, and animators go on running.
     void clear();
 
     /// Advances the scene by `frameMs` times `simulationSpeed`.
     void update(float frameMs);
+
+    /// For an object of this scene that is given an animator.
+    void addAnimator(Animator* animator);
 
     void collect(PartitionQuery& query) const;
 
@@ -51,8 +57,14 @@ public:
     float simulationSpeed = 1.0f;
 
 private:
+    void updateAnimators(float dt);
+    void applyAnimators(float fraction);
+    void updateIKSolvers();
+
     SharedPtr<Partition> partition;
     SharedPtr<SoundContext> soundContext;
+    WeakList<Animator> animators;
+    WeakList<IKSolver> ikSolvers;
     Array<SharedPtr<DirectionalLight>> directionalLights;
 };
 

@@ -75,6 +75,13 @@ public:
     /// The same, except that the rotation is not normalized.
     Transform& operator*=(const Transform& b);
 
+    /// The `local` for which `parent * local` is this placement. Unlike a product with the inverse, that also holds
+    /// under a rotated parent with a non-uniform scale.
+    [[nodiscard]] Transform relativeTo(const Transform& parent) const {
+        const Quaternion back = parent.rotation.inverse();
+        return {back * rotation, back.rotVector3((position - parent.position) / parent.scale), scale / parent.scale};
+    }
+
     /// A zero scale gives infinite components.
     [[nodiscard]] Transform inverse() const;
     void invert();

@@ -1,5 +1,6 @@
 #include "scene/resources/Blueprint.h"
 
+#include "animation/Animation.h"
 #include "core/shapes/Shape.h"
 #include "scene/Locator.h"
 
@@ -43,6 +44,8 @@ SharedPtr<Surface> ModelBlueprint::SurfaceBlueprint::build() const {
 }
 
 ModelBlueprint::ModelBlueprint(const Model& model) : bindPoses(model.bindPoses), visible(model.visible) {
+    for (const auto& [name, animation] : model.animations)
+        animations.insert(name, animation);
     for (const SharedPtr<Surface>& surface : model.surfaces)
         surfaces.emplace(*surface);
     for (const SharedPtr<Shape>& shape : model.shapes)
@@ -55,6 +58,11 @@ SharedPtr<Resource> ModelBlueprint::build() const {
     auto model = makeShared<Model>();
     model->bindPoses = bindPoses;
     model->visible = visible;
+    for (const auto& [name, animation] : animations) {
+        if (animation.expired())
+            return nullptr;
+        model->animations.insert(name, animation.lock());
+    }
     for (const WeakPtr<Shape>& shape : shapes) {
         if (shape.expired())
             return nullptr;

@@ -52,6 +52,7 @@ private:
     };
 
     Array<zBindPose> bindPoses;
+    Map<String, WeakPtr<Animation>> animations;
     Array<SurfaceBlueprint> surfaces;
     Array<WeakPtr<Shape>> shapes;
     Array<SharedPtr<Locator>> locators;

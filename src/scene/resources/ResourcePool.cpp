@@ -1,5 +1,6 @@
 #include "scene/resources/ResourcePool.h"
 
+#include "animation/Animation.h"
 #include "core/Log.h"
 #include "core/Path.h"
 #include "render/Model.h"
@@ -59,6 +60,10 @@ SharedPtr<T> ResourcePool::getAs(const String& name, ResourceType type, const ch
         return nullptr;
     }
     return staticCast<T>(resource);
+}
+
+SharedPtr<Animation> ResourcePool::getAnimation(const String& name) {
+    return getAs<Animation>(name, ResourceType::ModelAnimation, ": Requested resource is not an animation");
 }
 
 SharedPtr<BitmapFont> ResourcePool::getBitmapFont(const String& name) {

@@ -7,6 +7,7 @@
 
 namespace Zorvik {
 
+class Animation;
 class BitmapFont;
 class Blueprint;
 class Material;
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] SharedPtr<Resource> get(const String& name);
 
     // A resource of another type is an error, and gives an empty handle.
+    [[nodiscard]] SharedPtr<Animation> getAnimation(const String& name);
     [[nodiscard]] SharedPtr<BitmapFont> getBitmapFont(const String& name);
     [[nodiscard]] SharedPtr<Material> getMaterial(const String& name);
     [[nodiscard]] SharedPtr<Model> getModel(const String& name);
