@@ -3,6 +3,7 @@
 #include "support/Files.h"
 #include "support/SampleFiles.h"
 
+#include <malloc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <fstream>
@@ -10,6 +11,10 @@
 
 namespace Zorvik {
 namespace {
+
+// A game keeps the sounds that it loads, so each one takes fresh pages. Left to itself, malloc would hand the baseline
+// the block of the previous iteration, but not the loader, whose block is just over the size that it recycles.
+[[maybe_unused]] const int freshPagesForEveryLoad = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
 /// Three minutes of a stereo tone.
 const std::string& songPath() {

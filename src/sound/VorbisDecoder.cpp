@@ -3,10 +3,9 @@
 #include "core/Log.h"
 #include "sound/Sound.h"
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace Zorvik {
@@ -21,13 +20,37 @@ bool warn(const char* text) {
     return logIssue(false, text);
 }
 
+// Sample by sample, the conversion would take a third as long as the decoding.
+constexpr size_t LANES = 4;
+using Floats = float __attribute__((vector_size(LANES * sizeof(float))));
+using Integers = int32_t __attribute__((vector_size(LANES * sizeof(int32_t))));
+
+Integers toPcm16(Floats samples) {
+    Floats scaled = samples * 32767.0f + 0.5f;
+    scaled = scaled == scaled ? scaled : 0.0f;
+    scaled = scaled < 32767.0f ? scaled : 32767.0f;
+    scaled = scaled > -32768.0f ? scaled : -32768.0f;
+    // Truncation rounds negative values up. Where it did, the comparison yields -1.
+    const Integers truncated = __builtin_convertvector(scaled, Integers);
+    return truncated + (__builtin_convertvector(truncated, Floats) > scaled);
+}
+
 } // namespace
 
-int16_t toPcm16(float sample) {
-    const float scaled = std::isnan(sample) ? 0.0f : std::clamp(sample * 32767.0f + 0.5f, -32768.0f, 32767.0f);
-    // This is floor(), which costs several times as much on plain x86-64.
-    const int truncated = int(scaled);
-    return int16_t(truncated - (float(truncated) > scaled));
+void toPcm16(std::span<const float> samples, int16_t* out, size_t stride) {
+    const auto convert = [&](size_t first, size_t count) {
+        Floats group{};
+        std::memcpy(&group, &samples[first], count * sizeof(float));
+        const Integers converted = toPcm16(group);
+#pragma GCC unroll 4
+        for (size_t i = 0; i < count; ++i)
+            out[(first + i) * stride] = int16_t(converted[i]);
+    };
+    size_t done = 0;
+    for (; done + LANES <= samples.size(); done += LANES)
+        convert(done, LANES);
+    for (; done < samples.size(); ++done)
+        convert(done, 1);
 }
 
 VorbisDecoder::VorbisDecoder(size_t maxPcmBytes) : maxPcmBytes(maxPcmBytes) {
@@ -105,8 +128,7 @@ bool VorbisDecoder::append(float* const* channels, size_t frames) {
 
     int16_t* out = pcm + pcmBytes / sizeof(int16_t);
     for (size_t channel = 0; channel < channelCount; ++channel)
-        for (size_t frame = 0; frame < frames; ++frame)
-            out[frame * channelCount + channel] = toPcm16(channels[channel][frame]);
+        toPcm16({channels[channel], frames}, out + channel, channelCount);
     pcmBytes += bytes;
     return true;
 }

@@ -7,13 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace Zorvik {
 
 class Sound;
 
-/// A sample from -1 to 1 as 16 bits. What lies beyond that range is clipped, and NaN is silence.
-[[nodiscard]] int16_t toPcm16(float sample);
+/// Writes samples from -1 to 1 to every `stride`th place of `out`. What lies beyond is clipped, and NaN is silence.
+void toPcm16(std::span<const float> samples, int16_t* out, size_t stride);
 
 /// Collects the samples of a run of Vorbis packets. Every failure logs a warning.
 class VorbisDecoder {

@@ -118,8 +118,11 @@ TEST(VorbisDecoderTest, RoundsAndClipsSamples) {
         {0.0f, 0},           {1.0f, 32767},  {-1.0f, -32767}, {0.6f / 32767, 1},   {-0.4f / 32767, 0},
         {-0.6f / 32767, -1}, {1e20f, 32767}, {-1.5f, -32768}, {-INFINITY, -32768}, {NAN, 0},
     };
-    for (const auto& [sample, pcm] : cases)
-        EXPECT_EQ(toPcm16(sample), pcm) << sample;
+    for (const auto& [sample, expected] : cases) {
+        std::vector<int16_t> pcm(5);
+        toPcm16(std::vector(pcm.size(), sample), pcm.data(), 1);
+        EXPECT_THAT(pcm, testing::Each(expected)) << sample;
+    }
 }
 
 } // namespace

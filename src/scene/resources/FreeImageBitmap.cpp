@@ -1,5 +1,6 @@
 #include "scene/resources/FreeImageBitmap.h"
 
+#include "core/BinaryReader.h"
 #include "core/Log.h"
 #include "scene/resources/Targa.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace Zorvik {
@@ -76,14 +78,47 @@ FIBITMAP* decodeTarga(std::istream& stream) {
     return decode(plainStream, ImageFormat::TARGA, 0);
 }
 
+uint64_t announcedPngBytes(std::istream& stream) {
+    FIBITMAP* header = decode(stream, ImageFormat::PNG, FIF_LOAD_NOPIXELS);
+    const uint64_t bytes = uint64_t(FreeImage_GetLine(header)) * FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    return bytes;
+}
+
+/// FreeImage can't be asked: for a progressive file it allocates and decodes everything just to report the size.
+uint64_t announcedJpegBytes(std::istream& stream) {
+    constexpr int MARKER_PREFIX = 0xFF;
+    const auto hasLength = [](int marker) { return marker > 0x01 && (marker < 0xD0 || marker > 0xD9); };
+    const auto startsFrame = [](int marker) {
+        return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    };
+
+    BinaryReader reader(stream, ByteOrder::BigEndian);
+    while (stream.ignore(std::numeric_limits<std::streamsize>::max(), MARKER_PREFIX).good()) {
+        if (stream.peek() == MARKER_PREFIX)
+            continue;
+        const int marker = stream.get();
+        uint16_t length = 0;
+        if (!hasLength(marker) || !reader.readU16(&length))
+            continue;
+        if (startsFrame(marker)) {
+            uint8_t precision = 0, components = 0;
+            uint16_t height = 0, width = 0;
+            reader.read(&precision, 1);
+            reader.readU16(&height);
+            reader.readU16(&width);
+            reader.read(&components, 1);
+            return uint64_t{width} * height * components;
+        }
+        stream.ignore(std::max(length - 2, 0));
+    }
+    return 0;
+}
+
 /// FreeImage allocates whatever size the header announces, before it has seen a pixel.
 bool announcesPlausibleSize(std::istream& stream, ImageFormat format) {
-    FIBITMAP* header = decode(stream, format, FIF_LOAD_NOPIXELS);
-    if (!header)
-        return false;
-    const uint64_t imageBytes = uint64_t(FreeImage_GetLine(header)) * FreeImage_GetHeight(header);
-    FreeImage_Unload(header);
-    return seekStream(&stream, 0, SEEK_END) == 0 && imageBytes <= uint64_t(tellStream(&stream)) * MAX_EXPANSION;
+    const uint64_t bytes = format == ImageFormat::PNG ? announcedPngBytes(stream) : announcedJpegBytes(stream);
+    return bytes > 0 && seekStream(&stream, 0, SEEK_END) == 0 && bytes <= uint64_t(tellStream(&stream)) * MAX_EXPANSION;
 }
 
 FIBITMAP* decodeCompressed(std::istream& stream, ImageFormat format) {

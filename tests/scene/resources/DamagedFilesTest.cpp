@@ -141,5 +141,21 @@ TEST_P(DamagedFilesTest, MutatedFile) {
 INSTANTIATE_TEST_SUITE_P(Formats, DamagedFilesTest, testing::ValuesIn(FORMATS),
                          [](const auto& row) { return row.param.title; });
 
+using HostileFilesTest = PoolFixture;
+
+TEST_F(HostileFilesTest, AnImageThatAnnouncesAHugeSizeGetsNoMemory) {
+    std::string png = picture("PNG32");
+    png.replace(png.find("IHDR") + 4, 8, "\0\0\x20\0\0\0\x20\0", 8);
+    repairPngChecksums(png);
+    std::string jpeg = picture("-interlace Plane JPEG");
+    jpeg.replace(jpeg.find("\xFF\xC2") + 5, 4, "\x20\x20\x20\x20");
+
+    watchAllocations();
+    EXPECT_FALSE(pool->get(write("a.png", png)));
+    EXPECT_FALSE(pool->get(write("a.jpg", jpeg)));
+    EXPECT_FALSE(pool->get(write("a.tga", targaFile(30000, 30000, "\xFFrgb", true))));
+    EXPECT_LE(largestAllocation, MAX_ALLOCATION);
+}
+
 } // namespace
 } // namespace Zorvik::Test

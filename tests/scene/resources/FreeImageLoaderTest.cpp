@@ -83,16 +83,11 @@ TEST_F(FreeImageLoaderTest, AcceptsALargeImageThatPacksWell) {
 
 TEST_F(FreeImageLoaderTest, RefusesInSilenceWhatDoesNotDecode) {
     const std::string jpeg = imageFile("-size 8x8 xc:red JPEG");
-    std::string hugeJpeg = jpeg;
-    hugeJpeg.replace(jpeg.find("\xFF\xC0") + 5, 4, "\x20\0\x20\0"s);
-
     const std::pair<const char*, std::string> cases[] = {
         {"jpeg.png", jpeg},
-        {"huge.jpg", hugeJpeg},
         {"empty.tga", ""},
         {"cut.tga", targaFile(2, 2, "eleven bytes"s.substr(1))},
         {"cutRun.tga", targaFile(4, 1, "\x81rgb\1rgbrg", true)},
-        {"huge.tga", targaFile(30000, 30000, "\xFFrgb", true)},
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_FALSE(pool->getTexture(write(name, bytes))) << name;
