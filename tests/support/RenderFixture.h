@@ -42,6 +42,7 @@ public:
     TestWindow() = default;
     TestWindow(Renderer& renderer, uint32_t width, uint32_t height);
 
+    [[nodiscard]] Window* get() const { return window.get(); }
     [[nodiscard]] Window* operator->() const { return window.get(); }
 
     /// What the last frame showed there, counted from the top left like the mouse. Its alpha is always 1.
