@@ -1,8 +1,31 @@
 #include "render/RenderRecords.h"
 
+#include "animation/Skeleton.h"
+#include "render/Model.h"
+
+#include <algorithm>
+
 namespace Zorvik {
 
-RenderObject::RenderObject(Object& source, ScratchScope&) : transform(source.get_xForm()), object(&source) {
+namespace {
+
+constexpr Matrix4x4 BIND_POSE[RenderObject::MAX_BONES];
+
+std::span<const Matrix4x4> paletteOf(const Object& object, ScratchScope& scope) {
+    if (const Skeleton* skeleton = object.peekSkeleton()) {
+        const std::span<Matrix4x4> copy = scope.createArray<Matrix4x4>(skeleton->getBoneMatrices().size());
+        std::copy_n(skeleton->getBoneMatrices().begin(), copy.size(), copy.begin());
+        return copy;
+    }
+    // An object gets its skeleton only when somebody asks for it, but its meshes are skinned from the start.
+    const Model* model = object.get_model();
+    return model && !model->bindPoses.isEmpty() ? BIND_POSE : std::span<const Matrix4x4>();
+}
+
+} // namespace
+
+RenderObject::RenderObject(Object& source, ScratchScope& scope)
+    : transform(source.get_xForm()), boneMatrices(paletteOf(source, scope)), object(&source) {
     // The matrix is built here, where many threads share the work, rather than by the one that draws.
     (void)transform.getMatrix();
 }

@@ -15,6 +15,9 @@ namespace Zorvik {
 struct RenderShadowMap;
 
 struct RenderObject {
+    /// OpenGL refuses a larger palette, with an error.
+    static constexpr uint32_t MAX_BONES = 256;
+
     RenderObject() = default;
     RenderObject(Object& source, ScratchScope& scope);
 

@@ -2,10 +2,10 @@
 
 #include "render/gl/DeferredLightingDevice.h"
 #include "render/gl/GLWindow.h"
-#include "render/gl/OpenGL.h"
 #include "runtime/EventLoop.h"
 #include "scene/resources/FreeImageBitmap.h"
 #include "support/Files.h"
+#include "support/WindowImage.h"
 
 #include <SDL.h>
 
@@ -50,7 +50,13 @@ SharedPtr<Texture> makeTexture(uint32_t width, uint32_t height, const std::vecto
 
 TestWindow::TestWindow(Renderer& renderer, uint32_t width, uint32_t height)
     : renderer(&renderer), window(renderer.createWindow(width, height, false)) {
+    open();
+}
+
+void TestWindow::open() const {
     window->open();
+    if (window->isOpen())
+        keepWindowImage(handleOf(*window).getSDLWindow());
 }
 
 void TestWindow::withContext(const std::function<void()>& work) const {
@@ -61,18 +67,8 @@ void TestWindow::withContext(const std::function<void()>& work) const {
 }
 
 std::vector<Color> TestWindow::picture() const {
-    const uint32_t width = window->width;
-    const uint32_t height = window->height;
-    std::vector<Color> pixels(width * height);
-    withContext([&] {
-        // Mesa's software drivers copy the back buffer to the screen, so it still holds the picture.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        for (uint32_t row = 0; row < height; ++row)
-            glReadPixels(0, GLint(height - 1 - row), GLsizei(width), 1, GL_RGBA, GL_FLOAT, &pixels[row * width]);
-    });
-    for (Color& pixel : pixels)
-        pixel.a = 1.0f;
-    return pixels;
+    renderer->waitForFrame();
+    return readWindowImage(handleOf(*window).getSDLWindow(), window->width, window->height);
 }
 
 Color TestWindow::pixel(uint32_t x, uint32_t y) const {

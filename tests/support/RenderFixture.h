@@ -35,8 +35,7 @@ namespace Zorvik::Test {
 /// An image with alpha. `pixels` run from the bottom row up.
 [[nodiscard]] SharedPtr<Texture> makeTexture(uint32_t width, uint32_t height, const std::vector<Color>& pixels);
 
-/// An open window whose picture can be read. That comes from the window's own buffer and not from the screen, so it
-/// doesn't matter what other tests put in front of it.
+/// An open window whose picture can be read back from the X server, whatever other tests put in front of it.
 class TestWindow {
 public:
     TestWindow() = default;
@@ -44,6 +43,9 @@ public:
 
     [[nodiscard]] Window* get() const { return window.get(); }
     [[nodiscard]] Window* operator->() const { return window.get(); }
+
+    /// Opens it again after it was closed.
+    void open() const;
 
     /// What the last frame showed there, counted from the top left like the mouse. Its alpha is always 1.
     [[nodiscard]] Color pixel(uint32_t x, uint32_t y) const;

@@ -15,9 +15,9 @@ namespace Zorvik {
 
 namespace {
 
-// The uniform block holds the view and the projection matrix, until a bone palette is written over them.
+// The uniform block holds the bone palette of an object that has one, and otherwise the view and projection matrices.
 constexpr GLuint UNIFORM_BLOCK_BINDING = 3;
-constexpr GLsizeiptr UNIFORM_BLOCK_SIZE = 256 * sizeof(Matrix4x4);
+constexpr GLsizeiptr UNIFORM_BLOCK_SIZE = RenderObject::MAX_BONES * sizeof(Matrix4x4);
 
 constexpr uint32_t FIRST_SHADOW_UNIT = 3;
 constexpr float SHADOW_SLOPE_BIAS = 2.5f;
@@ -179,18 +179,17 @@ void GL4Device::setCamera(const RenderCamera& newCamera) {
     glClear(GL_DEPTH_BUFFER_BIT);
     camera = &newCamera;
     uniformValues[zCameraPos].set(camera->transform.get_position());
-
-    const Matrix4x4 matrices[] = {camera->view, camera->projection.matrix};
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(matrices), matrices);
-    bound.palette = nullptr;
+    viewAndProjection = {camera->view, camera->projection.matrix};
+    bound.uniformBlock = nullptr;
 }
 
 void GL4Device::uploadMatrices(std::span<const Matrix4x4> matrices) {
-    if (std::exchange(bound.palette, matrices.data()) != matrices.data())
+    if (std::exchange(bound.uniformBlock, matrices.data()) != matrices.data())
         glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(matrices.size_bytes()), matrices.data());
 }
 
-bool GL4Device::apply(const RenderSurface& surface, const RenderMaterial& material) {
+bool GL4Device::apply(const RenderSurface& surface, const RenderMaterial& material,
+                      std::span<const Matrix4x4> palette) {
     const auto* mesh = static_cast<const GLMesh*>(surface.gpuMesh);
     auto* program = static_cast<GLShaderSet*>(material.gpuShaderSet);
     if (!mesh || !program || !program->isLinked())
@@ -198,16 +197,21 @@ bool GL4Device::apply(const RenderSurface& surface, const RenderMaterial& materi
 
     if (std::exchange(bound.mesh, mesh) != mesh)
         mesh->bindVertexArray();
-    if (std::exchange(bound.program, program) != program)
-        program->use();
+    uploadMatrices(palette.empty() ? viewAndProjection : palette);
+    applyMaterial(material, *program);
+    return true;
+}
+
+void GL4Device::applyMaterial(const RenderMaterial& material, GLShaderSet& program) {
+    if (std::exchange(bound.program, &program) != &program)
+        program.use();
     for (const GPUObject* texture : material.textures)
         bindTexture(*static_cast<const GLTexture*>(texture), 0);
 
     uniformValues[zColor].set(toVector(material.color));
     uniformValues[zSpecInt].set(material.specularIntensity);
     uniformValues[zSpecPow].set(material.specularPower);
-    program->applyUniforms(uniformValues);
-    return true;
+    program.applyUniforms(uniformValues);
 }
 
 void GL4Device::drawSurface(const RenderObject& object, const RenderSurface& surface, const RenderMaterial& material) {
@@ -216,10 +220,8 @@ void GL4Device::drawSurface(const RenderObject& object, const RenderSurface& sur
     uniformValues[zModelViewProj].set(surface.useSpriteHack
                                           ? camera->projection.matrix * facingTheCamera(camera->view, object.transform)
                                           : camera->viewProjection * world);
-    if (!apply(surface, material))
+    if (!apply(surface, material, object.boneMatrices))
         return;
-    if (!object.boneMatrices.empty())
-        uploadMatrices(object.boneMatrices);
 
     drawElements(surface);
     if (material.dualSided) {

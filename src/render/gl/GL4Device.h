@@ -89,7 +89,7 @@ private:
     struct Bindings {
         const GLShaderSet* program = nullptr;
         const GLMesh* mesh = nullptr;
-        const Matrix4x4* palette = nullptr;
+        const Matrix4x4* uniformBlock = nullptr;
         std::array<const GLTexture*, TEXTURE_UNIT_COUNT> textures{};
     };
 
@@ -100,7 +100,9 @@ private:
     void setShadow(const RenderShadowMap& map);
 
     /// Gets ready to draw. False if that can't be done.
-    [[nodiscard]] bool apply(const RenderSurface& surface, const RenderMaterial& material);
+    [[nodiscard]] bool apply(const RenderSurface& surface, const RenderMaterial& material,
+                             std::span<const Matrix4x4> palette = {});
+    void applyMaterial(const RenderMaterial& material, GLShaderSet& program);
 
     // The context comes first, so that it goes last and takes with it whatever couldn't be deleted before.
     GL4Context context;
@@ -111,6 +113,7 @@ private:
     UniformValues uniformValues;
     Bindings bound;
     const RenderCamera* camera = nullptr;
+    std::array<Matrix4x4, 2> viewAndProjection;
     void* frameFence = nullptr;
 };
 

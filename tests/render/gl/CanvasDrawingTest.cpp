@@ -72,7 +72,7 @@ TEST_F(CanvasDrawingTest, EachWindowShowsItsOwnPictureAndMayBeReopened) {
     second->close();
     window->close();
     renderer->render();
-    second->open();
+    second.open();
     draw();
     EXPECT_PIXEL(second.pixel(16, 8), Color::GREEN);
 }

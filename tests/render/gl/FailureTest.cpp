@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Zorvik::Test {
@@ -68,16 +69,17 @@ TEST_F(FailureTest, PictureStaysUngradedWithoutTheLookUpMaterial) {
 TEST_F(FailureTest, BrokenShadersAreReportedOnceAndDrawNothing) {
     TempDir files;
     const std::string broken = files.write("broken.frag", "#version 420\nvec4 texel() { return nonsense; }");
+    const std::string absent = files.write("absent.vert", "");
     files.write("main.frag", "#version 420\nvec4 texel(); out vec4 color; void main() { color = texel(); }");
-    const std::string path =
-        files.write("bad.zmat", "ZMA\nMode=Emissive\nV=absent.vert\nF=main.frag\nF=broken.frag\n");
+    const std::string path = files.write("bad.zmat", "ZMA\nMode=Emissive\nV=absent.vert\nF=main.frag\nF=broken.frag\n");
     addQuad({0, 1, 0}, 4.0f, makeShared<ResourcePool>()->getMaterial(path.c_str()));
     addQuad({2, 4, 0}, 1.0f, unlit(Color::GREEN));
+    std::remove(absent.c_str());
 
     testing::internal::CaptureStderr();
     draw();
     const std::string complaints = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(complaints, HasSubstr("GLShader: couldn't open file: " + files.path("absent.vert") + "\nNo such file"));
+    EXPECT_THAT(complaints, HasSubstr("GLShader: couldn't open file: " + absent + "\nNo such file"));
     EXPECT_THAT(complaints, HasSubstr("Error in shader file: " + broken + "\n"));
     EXPECT_THAT(complaints, HasSubstr("nonsense"));
     EXPECT_THAT(complaints, HasSubstr("Error in shader program: \n"));

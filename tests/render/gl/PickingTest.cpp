@@ -135,13 +135,14 @@ TEST_F(PickingTest, ObjectLivesUntilItsPickIsAnswered) {
 TEST_F(PickingTest, RenderTextureIsAnsweredToo) {
     const auto texture = makeShared<RenderTexture>(SIZE, SIZE);
     texture->addViewport(viewport.get());
-    const auto screen = addQuad({0, 4, 0}, 2.0f, texture->get_material());
+    addQuad({3, 4, 0}, 1.0f, texture->get_material());
+    const auto quad = addQuad({0, 4, 0}, 2.0f);
 
     Answer answer;
     ask(*texture, {SIZE / 2, SIZE / 2}, answer);
     draw();
     draw();
-    EXPECT_EQ(answer.object, screen.get());
+    EXPECT_EQ(answer.object, quad.get());
 }
 
 TEST_F(PickingTest, WithoutItsMaterialEveryPickMisses) {

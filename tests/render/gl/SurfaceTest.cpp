@@ -1,3 +1,5 @@
+#include "animation/SkelBone.h"
+#include "animation/Skeleton.h"
 #include "scene/resources/FreeImageBitmap.h"
 #include "scene/resources/ResourcePool.h"
 #include "support/Files.h"
@@ -65,7 +67,8 @@ TEST_F(SurfaceTest, GreyImageOfOddSizeIsUploadedAsItIsAndTinted) {
 }
 
 TEST_F(SurfaceTest, ImageOfAnotherPixelFormatIsRefused) {
-    addQuad(AHEAD, 6.0f, textured(unlit(Color::WHITE), makeShared<Texture>("4", makeShared<FreeImageBitmap>(8u, 8u, 4u))));
+    addQuad(AHEAD, 6.0f,
+            textured(unlit(Color::WHITE), makeShared<Texture>("4", makeShared<FreeImageBitmap>(8u, 8u, 4u))));
     draw();
     EXPECT_PIXEL(colorAt(AHEAD), Color::BLACK);
     EXPECT_EQ(log.errors(), LogCapture::Lines{"GLTexture: Unsupported pixel format: 4"});
@@ -131,6 +134,30 @@ TEST_F(SurfaceTest, SurfaceDrawsOnlyItsRangeOfTheMesh) {
     EXPECT_PIXEL(colorAt({1, 4, -1}), Color::BLACK);
 }
 
+/// A unit square whose top corners follow a second bone.
+SharedPtr<Model> skinnedSquare() {
+    const auto model = Model::fromSurface(Surface::createPoster(1.0f, 1.0f));
+    model->bindPoses = {{"root", {}}, {"top", {}, 0}};
+    Mesh& mesh = *model->getSurface(0)->mesh;
+    for (const Vector3& position : mesh.positions) {
+        mesh.boneWeights.add({1, 0, 0, 0});
+        mesh.boneIndices.append(std::array{position.z > 0 ? 1u : 0u, 0u, 0u, 0u});
+    }
+    return model;
+}
+
+TEST_F(SurfaceTest, EachSkinFollowsItsOwnBonesOrRestsWithoutASkeleton) {
+    const auto material = unlit(Color::RED, MT_SKIN);
+    addModel(skinnedSquare(), {-2, 4, 0}, 1.0f, material)->get_skeleton()->getBone(1)->translate(0, 0, 2);
+    addModel(skinnedSquare(), {0, 4, 0}, 1.0f, material);
+    addModel(skinnedSquare(), {2, 4, 0}, 1.0f, material)->get_skeleton()->getBone(1)->translate(0, 0, 1);
+    draw();
+    for (const auto& [x, top] : {std::pair{-2.0f, 2.5f}, {0.0f, 0.5f}, {2.0f, 1.5f}}) {
+        EXPECT_PIXEL(colorAt({x, 4, top - 0.1f}), Color::RED) << x;
+        EXPECT_PIXEL(colorAt({x, 4, top + 0.1f}), Color::BLACK) << x;
+    }
+}
+
 TEST_F(SurfaceTest, OwnShadersGetTheUniformsTheAttributesAndTheCameraBlock) {
     TempDir files;
     files.write("own.vert", R"(#version 420
@@ -157,6 +184,7 @@ TEST_F(SurfaceTest, OwnShadersGetTheUniformsTheAttributesAndTheCameraBlock) {
         void main() { color = vec4(red, zColor.g * zColorNot, zCameraPos.x, 1); })");
     const std::string path = files.write("own.zmat", "ZMA\nMode=Emissive\nV=own.vert\nG=own.geom\nF=own.frag\n");
 
+    addModel(skinnedSquare(), {0, 4, 0}); // Its palette is in the block first.
     const auto model = Model::fromSurface(Surface::createPoster(1.0f, 1.0f));
     model->getSurface(0)->mesh->colors.resize(4, grey(0.2f));
     addModel(model, {2, 4, 1}, 1.0f, makeShared<ResourcePool>()->getMaterial(path.c_str()));

@@ -20,7 +20,7 @@ Window@ extraWindow;
 Object@ addPassing(Object@ object, float x, float y, float z) {
     object.setPosition(x, y, z);
     scene.add(object);
-    passing.insertLast(object);
+    passing.add(object);
     return object;
 }
 
