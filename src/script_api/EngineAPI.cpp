@@ -3,6 +3,7 @@
 #include "core/Argument.h"
 #include "runtime/script/ScriptClass.h"
 #include "runtime/script/library/ScriptLibrary.h"
+#include "script_api/AnimationAPI.h"
 #include "script_api/ControlAPI.h"
 #include "script_api/InputAPI.h"
 #include "script_api/LevelAPI.h"
@@ -63,6 +64,7 @@ void declareTypes(asIScriptEngine& engine) {
     engine.RegisterFuncdef("void PickingCallback(Scene@,Object@, Vector3, Vector3)");
     declareLevelTypes(engine);
     declareResourceTypes(engine);
+    declareAnimationTypes(engine);
     declareSoundTypes(engine);
 }
 
@@ -79,6 +81,7 @@ void registerMembers(asIScriptEngine& engine) {
     registerSceneAPI(engine);
     registerRenderAPI(engine);
     registerResourceAPI(engine);
+    registerAnimationAPI(engine);
     registerRendererAPI(engine);
     registerLevelAPI(engine);
     registerObjectFactoryAPI(engine);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "animation/Animator.h"
+#include "animation/Skeleton.h"
 #include "render/Model.h"
 #include "runtime/script/ScriptClass.h"
 #include "scene/Link.h"
@@ -63,6 +65,9 @@ void registerObjectMembers(ScriptClass<T>& type) {
     type.method("zObjectType get_objectType()", &Object::get_objectType)
         .method("void set_model(Model@+)", &Object::set_model)
         .method("Model@+ get_model() const", &Object::get_model)
+        .method("void set_animator(Animator@+)", &Object::set_animator)
+        .method("Animator@+ get_animator() const", &Object::get_animator)
+        .method("Skeleton@+ get_skeleton()", &Object::get_skeleton)
         .method("Scene@+ get_scene()", &Object::get_scene)
         .method("zUInt getLocatorCount()", &Object::getLocatorCount)
         .method("Locator@+ getLocator(const String &in)", overload<const String&>(&Object::getLocator))

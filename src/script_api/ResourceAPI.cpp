@@ -1,5 +1,6 @@
 #include "script_api/ResourceAPI.h"
 
+#include "animation/Animation.h"
 #include "core/math/Math.h"
 #include "render/Model.h"
 #include "runtime/script/ScriptClass.h"
@@ -21,7 +22,8 @@ void registerPool(asIScriptEngine& engine) {
         .method("Texture@ getTexture(const String &in)", &ResourcePool::getTexture)
         .method("BitmapFont@ getBitmapFont(const String &in)", &ResourcePool::getBitmapFont)
         .method("bool hasResource(const String &in) const", &ResourcePool::hasResource)
-        .method("Sound@ getSound(const String &in)", &ResourcePool::getSound);
+        .method("Sound@ getSound(const String &in)", &ResourcePool::getSound)
+        .method("Animation@ getAnimation(const String &in)", &ResourcePool::getAnimation);
 
     ScriptClass<Resource>(engine, "Resource").counted();
     ScriptClass<BitmapFont>(engine, "BitmapFont").counted();
