@@ -5,6 +5,7 @@
 #include "runtime/script/library/ScriptLibrary.h"
 #include "script_api/AnimationAPI.h"
 #include "script_api/ControlAPI.h"
+#include "script_api/GuiAPI.h"
 #include "script_api/InputAPI.h"
 #include "script_api/LevelAPI.h"
 #include "script_api/MathAPI.h"
@@ -62,6 +63,7 @@ void declareTypes(asIScriptEngine& engine) {
     declareRenderTypes(engine);
     declareSceneTypes(engine);
     engine.RegisterFuncdef("void PickingCallback(Scene@,Object@, Vector3, Vector3)");
+    declareGuiTypes(engine);
     declareLevelTypes(engine);
     declareResourceTypes(engine);
     declareAnimationTypes(engine);
@@ -85,6 +87,7 @@ void registerMembers(asIScriptEngine& engine) {
     registerRendererAPI(engine);
     registerLevelAPI(engine);
     registerObjectFactoryAPI(engine);
+    registerGuiAPI(engine);
     registerSoundAPI(engine);
     registerCursorFunctions(engine);
     registerScriptFile(engine);
