@@ -52,10 +52,10 @@ void IKJoint::set_axis(const Vector3& newAxis) {
 
 void IKJoint::setParentJoint(IKJoint* joint) {
     leaveParentJoint();
-    // A link that is left from a chain in the other direction must not close a ring.
-    for (IKJoint* above = joint; above; above = above->parentJoint) {
-        if (above->parentJoint == this)
-            above->setParentJoint(nullptr);
+    // Links that are left from an earlier chain must not close a ring.
+    for (const IKJoint* above = joint; above; above = above->parentJoint) {
+        if (above == this)
+            joint->setParentJoint(nullptr);
     }
     parentJoint = joint;
     if (joint)

@@ -1,5 +1,6 @@
 #include "scene/resources/Blueprint.h"
 
+#include "animation/ModelAnimation.h"
 #include "core/shapes/Sphere.h"
 #include "scene/Locator.h"
 #include "support/MathMatchers.h"
@@ -47,6 +48,7 @@ protected:
         model->locators.add(locator);
         model->shapes.add(makeShared<Sphere>());
         model->bindPoses.add({"root", Transform()});
+        model->animations["bank"] = makeShared<ModelAnimation>("bank", "ship.x:bank", 1);
         model->visible = false;
         return model;
     }
@@ -83,6 +85,7 @@ TEST_F(BlueprintTest, ModelsShareOnlyTheHeavyData) {
     EXPECT_TRUE(*built->surfaces[1]->material == Material(MT_OPAQUE));
 
     EXPECT_TRUE(built->shapes == source->shapes);
+    EXPECT_EQ(built->animations["bank"], source->animations["bank"]);
     EXPECT_EQ(built->bindPoses[0].name, "root");
     EXPECT_FALSE(built->visible);
     const Locator* gun = built->getLocator("gun");
@@ -96,6 +99,7 @@ TEST_F(BlueprintTest, AModelIsGoneWithAnyOfItsParts) {
         [](Model& model) { model.surfaces[1]->mesh.reset(); },
         [](Model& model) { model.surfaces[0]->material->clearTextures(); },
         [](Model& model) { model.shapes.clear(); },
+        [](Model& model) { model.animations.clear(); },
     };
     for (const auto& lose : losses) {
         auto model = makeModel();

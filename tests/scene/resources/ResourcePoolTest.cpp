@@ -86,10 +86,11 @@ TEST_F(ResourcePoolTest, RefusesAResourceOfAnotherType) {
     pool->addResource(mesh.get());
 
     EXPECT_FALSE(pool->getBitmapFont("M") || pool->getMaterial("M") || pool->getModel("M") || pool->getTexture("M") ||
-                 pool->getSound("M"));
+                 pool->getSound("M") || pool->getAnimation("M"));
     const std::string prefix = "ResourcePool:M: Requested resource is not a ";
-    EXPECT_THAT(log.errors(), ElementsAre(prefix + "bitmap font", prefix + "Material", prefix + "Model",
-                                          prefix + "texture", prefix + "sound"));
+    EXPECT_THAT(log.errors(),
+                ElementsAre(prefix + "bitmap font", prefix + "Material", prefix + "Model", prefix + "texture",
+                            prefix + "sound", "ResourcePool:M: Requested resource is not an animation"));
 }
 
 TEST_F(ResourcePoolTest, FilesThatNameThemselvesStillLoad) {
