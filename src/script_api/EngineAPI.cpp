@@ -9,6 +9,7 @@
 #include "script_api/InputAPI.h"
 #include "script_api/LevelAPI.h"
 #include "script_api/MathAPI.h"
+#include "script_api/NetworkAPI.h"
 #include "script_api/RenderAPI.h"
 #include "script_api/RendererAPI.h"
 #include "script_api/ResourceAPI.h"
@@ -68,6 +69,7 @@ void declareTypes(asIScriptEngine& engine) {
     declareResourceTypes(engine);
     declareAnimationTypes(engine);
     declareSoundTypes(engine);
+    declareNetworkTypes(engine);
 }
 
 /// Members and global functions. A template's members come before the first declaration that instantiates it.
@@ -89,6 +91,7 @@ void registerMembers(asIScriptEngine& engine) {
     registerObjectFactoryAPI(engine);
     registerGuiAPI(engine);
     registerSoundAPI(engine);
+    registerNetworkAPI(engine);
     registerCursorFunctions(engine);
     registerScriptFile(engine);
     registerScriptFilesystem(engine);

@@ -164,7 +164,7 @@ ASEngine::ASEngine() : builder(std::make_unique<CScriptBuilder>()) {
 
 ASEngine::~ASEngine() {
     cleanUpWhenThreadEnds();
-    callQueue.runAll();
+    callQueue->runAll();
 
     // Engine objects may outlive the script engine, but the script objects that they hold can't. Those go while the
     // script's globals are still there; the destructors of the globals may then hand over new ones.
@@ -224,7 +224,7 @@ bool ASEngine::executeFunction(asIScriptFunction* function, void* object, const 
 }
 
 void ASEngine::update() {
-    callQueue.runAll();
+    callQueue->runAll();
     engine->GarbageCollect(asGC_ONE_STEP);
 }
 

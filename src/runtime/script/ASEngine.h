@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Map.h"
+#include "core/SharedPtr.h"
 #include "runtime/CallQueue.h"
 #include "runtime/script/AngelScript.h"
 #include "runtime/script/ScriptEngine.h"
@@ -45,8 +46,9 @@ public:
 
     [[nodiscard]] asIScriptEngine& getEngine() const { return *engine; }
 
-    /// Any thread may post here to have a call run on the script thread.
-    CallQueue callQueue;
+    /// Any thread may post here to have a call run on the script thread. One that might outlast the engine keeps
+    /// a handle to the queue; what it posts too late is never run.
+    const SharedPtr<CallQueue> callQueue{new CallQueue};
     /// By script type id.
     Map<uint32_t, zObjectTypeID> typeKinds;
 

@@ -147,15 +147,15 @@ TEST_F(ASEngineTest, DestructorCanCallBackWhileAFailedCallIsUnwound) {
 TEST_F(ASEngineTest, UpdateRunsPostedCallsAndCollectsCycles) {
     ASSERT_TRUE(run("Ring ring; @ring.next = ring;", R"(class Ring { Ring@ next; ~Ring() { echo("collected"); } })"));
     std::string order;
-    host->callQueue.post([&] { order += 'a'; });
-    host->callQueue.post([&] { order += 'b'; });
+    host->callQueue->post([&] { order += 'a'; });
+    host->callQueue->post([&] { order += 'b'; });
 
     for (int frame = 0; frame < 1000 && log.isEmpty(); ++frame)
         host->update();
     EXPECT_EQ(order, "ab");
     EXPECT_THAT(log.lines(), ElementsAre("collected"));
 
-    host->callQueue.post([&] { order += 'c'; });
+    host->callQueue->post([&] { order += 'c'; });
     host.reset();
     EXPECT_EQ(order, "abc");
 }

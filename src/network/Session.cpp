@@ -1,0 +1,368 @@
+#include "network/Session.h"
+
+#include "network/DatagramFilter.h"
+
+#include <algorithm>
+
+namespace Zorvik::Network {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto CONNECT_TIMEOUT = 6s;
+constexpr auto HELLO_TIMEOUT = 5s;
+constexpr auto ACK_TIMEOUT = 1s;
+
+constexpr size_t CHANNEL_COUNT = ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT;
+/// ENet ignores a request for which it has no slot, so it takes some more to tell anybody that the host is full.
+constexpr size_t SPARE_SLOTS = 32;
+/// In bytes, what ENet may hold for a system that hasn't given the password.
+constexpr size_t MAX_STRANGER_DATA = size_t{64} << 10;
+
+constexpr uint32_t GUID_BITS = 64;
+constexpr uint32_t RECEIPT_BITS = 32;
+constexpr size_t MAX_DATA_HEADER_SIZE = 1 + RECEIPT_BITS / 8;
+
+// Without the fragment flag, ENet sends a packet reliably as soon as it needs more than one datagram.
+constexpr uint32_t SEQUENCED = ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+constexpr uint32_t UNSEQUENCED = ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT | ENET_PACKET_FLAG_UNSEQUENCED;
+constexpr uint32_t RELIABLE = ENET_PACKET_FLAG_RELIABLE;
+
+uint32_t flagsFor(zNetReliability reliability) {
+    switch (reliability) {
+    case NR_UNRELIABLE:
+    case NR_UNRELIABLE_ACK: return UNSEQUENCED;
+    case NR_UNRELIABLE_SEQUENCED: return SEQUENCED;
+    default: return RELIABLE;
+    }
+}
+
+/// The frame's byte, the low `bits` of `number`, and the data. Null when memory has run out.
+ENetPacket* makePacket(auto frame, uint32_t flags, uint64_t number = 0, uint32_t bits = 0, ByteView data = {}) {
+    ENetPacket* packet = enet_packet_create(nullptr, 1 + bits / 8 + data.size(), flags);
+    if (!packet)
+        return nullptr;
+    uint8_t* end = packet->data;
+    *end++ = static_cast<uint8_t>(frame);
+    for (; bits > 0; bits -= 8)
+        *end++ = static_cast<uint8_t>(number >> (bits - 8));
+    std::copy(data.begin(), data.end(), end);
+    return packet;
+}
+
+void sendPacket(ENetPeer* peer, ENetPacket* packet, uint8_t channel = 0) {
+    if (packet && enet_peer_send(peer, channel, packet) < 0)
+        enet_packet_destroy(packet);
+}
+
+/// The time it takes doesn't depend on where the two differ.
+bool isSameSecret(ByteView offered, ByteView expected) {
+    size_t difference = offered.size() ^ expected.size();
+    for (size_t i = 0; i < offered.size() && !expected.empty(); ++i)
+        difference |= static_cast<size_t>(offered[i] ^ expected[i % expected.size()]);
+    return difference == 0;
+}
+
+PacketID refusalFor(uint32_t reason) {
+    for (const PacketID refusal :
+         {PacketID::AlreadyConnected, PacketID::NoFreeIncomingConnections, PacketID::InvalidPassword}) {
+        if (reason == static_cast<uint32_t>(refusal))
+            return refusal;
+    }
+    return PacketID::ConnectionAttemptFailed;
+}
+
+int interceptDatagram(ENetHost* host, ENetEvent*) {
+    return isWastefulDatagram({host->receivedData, host->receivedDataLength}) ? 1 : 0;
+}
+
+} // namespace
+
+std::unique_ptr<Transport::Session> Transport::Session::open(const ENetAddress* address, size_t maxIncoming, Guid guid,
+                                                             std::string_view password, Inbox& inbox) {
+    static const bool initialized = enet_initialize() == 0;
+    maxIncoming = std::min(maxIncoming, ENET_PROTOCOL_MAXIMUM_PEER_ID - SPARE_SLOTS);
+    const size_t slots = address ? maxIncoming + SPARE_SLOTS : 1;
+    ENetHost* host = initialized ? enet_host_create(address, slots, CHANNEL_COUNT, 0, 0) : nullptr;
+    return std::unique_ptr<Session>(host ? new Session(*host, maxIncoming, guid, password, inbox) : nullptr);
+}
+
+Transport::Session::Session(ENetHost& host, size_t maxIncoming, Guid guid, std::string_view password, Inbox& inbox)
+    : host(host), maxIncoming(maxIncoming), guid(guid), password(password), inbox(inbox), links(host.peerCount) {
+    host.maximumPacketSize = MAX_DATA_HEADER_SIZE + MAX_DATA_SIZE;
+    host.intercept = interceptDatagram;
+    for (size_t slot = 0; slot < links.size(); ++slot) {
+        links[slot].session = this;
+        links[slot].peer = &host.peers[slot];
+    }
+}
+
+Transport::Session::~Session() {
+    enet_host_destroy(&host);
+}
+
+bool Transport::Session::connect(const ENetAddress& address) {
+    const ENetPeer* peer = enet_host_connect(&host, &address, CHANNEL_COUNT, 0);
+    if (!peer)
+        return false;
+    Link& link = linkOf(*peer);
+    link.stage = Stage::AwaitingWelcome;
+    link.deadline = Clock::now() + CONNECT_TIMEOUT;
+    return true;
+}
+
+bool Transport::Session::service() {
+    const uint32_t datagramsBefore = host.totalReceivedPackets;
+    ENetEvent event;
+    // An error is about one datagram, such as an oversize one. Those behind it are still to be read.
+    const int outcome = enet_host_service(&host, &event, 0);
+    if (outcome > 0)
+        handle(event);
+    while (enet_host_check_events(&host, &event) > 0)
+        handle(event);
+
+    const Clock::time_point now = Clock::now();
+    for (Link& link : links)
+        supervise(link, now);
+    return outcome != 0 || host.totalReceivedPackets != datagramsBefore;
+}
+
+void Transport::Session::handle(const ENetEvent& event) {
+    Link& link = linkOf(*event.peer);
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: onConnect(link); break;
+    case ENET_EVENT_TYPE_DISCONNECT: onDisconnect(link, event.data); break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        onFrame(link, {event.packet->data, event.packet->dataLength});
+        enet_packet_destroy(event.packet);
+        break;
+    case ENET_EVENT_TYPE_NONE: break;
+    }
+}
+
+void Transport::Session::onConnect(Link& link) {
+    // Left to itself, the throttle throws unreliable packets away whenever the round trip grows a little.
+    enet_peer_throttle_configure(link.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                 0);
+    if (link.stage == Stage::AwaitingWelcome) {
+        sendPacket(link.peer, makePacket(Frame::Hello, RELIABLE, guid, GUID_BITS, asBytes(password)));
+        return;
+    }
+    link.stage = Stage::AwaitingHello;
+    link.deadline = Clock::now() + HELLO_TIMEOUT;
+}
+
+void Transport::Session::onDisconnect(Link& link, uint32_t reason) {
+    const bool closed = reason == static_cast<uint32_t>(PacketID::DisconnectionNotification);
+    if (link.stage == Stage::AwaitingWelcome)
+        report(link, refusalFor(reason));
+    else if (link.stage == Stage::Connected)
+        report(link, closed ? PacketID::DisconnectionNotification : PacketID::ConnectionLost);
+    drop(link);
+}
+
+void Transport::Session::onFrame(Link& link, ByteView bytes) {
+    if (bytes.empty())
+        return;
+    const auto frame = static_cast<Frame>(bytes.front());
+    BitStream body(bytes.subspan(1));
+
+    // Whatever overtakes a client's Ready says as much.
+    if (link.stage == Stage::AwaitingReady)
+        establish(link, PacketID::NewIncomingConnection);
+
+    if (link.stage == Stage::Connected)
+        onTraffic(link, frame, body);
+    else if (link.stage == Stage::AwaitingHello && frame == Frame::Hello)
+        onHello(link, body);
+    else if (link.stage == Stage::AwaitingWelcome && frame == Frame::Welcome)
+        onWelcome(link, body);
+}
+
+void Transport::Session::onHello(Link& link, BitStream& body) {
+    Guid remote = UNASSIGNED_GUID;
+    if (!body.readBits(remote, GUID_BITS) || remote == UNASSIGNED_GUID)
+        return;
+    if (!isSameSecret(body.remainingBytes(), asBytes(password)))
+        return beginClosing(link, PacketID::InvalidPassword);
+    if (admitted.contains(remote))
+        return beginClosing(link, PacketID::AlreadyConnected);
+    if (admitted.size() >= maxIncoming)
+        return beginClosing(link, PacketID::NoFreeIncomingConnections);
+    admit(link, remote);
+    link.stage = Stage::AwaitingReady;
+    link.deadline = Clock::now() + HELLO_TIMEOUT;
+    sendPacket(link.peer, makePacket(Frame::Welcome, RELIABLE, guid, GUID_BITS));
+}
+
+void Transport::Session::onWelcome(Link& link, BitStream& body) {
+    Guid remote = UNASSIGNED_GUID;
+    if (!body.readBits(remote, GUID_BITS) || remote == UNASSIGNED_GUID)
+        return;
+    admit(link, remote);
+    sendPacket(link.peer, makePacket(Frame::Ready, RELIABLE));
+    establish(link, PacketID::ConnectionRequestAccepted);
+}
+
+void Transport::Session::onTraffic(Link& link, Frame frame, BitStream& body) {
+    uint64_t receipt = 0;
+    if ((frame == Frame::DataToAck || frame == Frame::Ack) && !body.readBits(receipt, RECEIPT_BITS))
+        return;
+
+    if (frame == Frame::DataToAck)
+        sendPacket(link.peer, makePacket(Frame::Ack, UNSEQUENCED, receipt, RECEIPT_BITS));
+    if ((frame == Frame::Data || frame == Frame::DataToAck) && !body.remainingBytes().empty())
+        report(link, PacketID::Data, body.remainingBytes());
+    if (frame == Frame::Ack && link.awaitedAcks.erase(static_cast<int32_t>(receipt)) > 0)
+        report(link, PacketID::ReceiptAcked);
+}
+
+void Transport::Session::supervise(Link& link, Clock::time_point now) {
+    // ENet has no event for a request that is only half through, nor for its end.
+    const bool slotInUse = link.peer->state != ENET_PEER_STATE_DISCONNECTED;
+    if (link.stage == Stage::Free) {
+        if (slotInUse) {
+            link.stage = Stage::AwaitingHello;
+            link.deadline = now + HELLO_TIMEOUT;
+        }
+        return;
+    }
+
+    const bool hoards = link.guid == UNASSIGNED_GUID && link.peer->totalWaitingData > MAX_STRANGER_DATA;
+    if (!slotInUse || hoards || now >= link.deadline)
+        return onDisconnect(link, 0);
+    giveUpAcks(link, now);
+}
+
+void Transport::Session::send(ByteView data, const Delivery& delivery, int32_t receipt) {
+    if (delivery.broadcast) {
+        for (const auto& [remote, link] : admitted) {
+            if (remote != delivery.target)
+                sendData(*link, data, delivery, receipt);
+        }
+    } else if (const auto found = admitted.find(delivery.target); found != admitted.end()) {
+        sendData(*found->second, data, delivery, receipt);
+    }
+    if (delivery.priority == NP_IMMEDIATE)
+        enet_host_flush(&host);
+}
+
+void Transport::Session::sendData(Link& link, ByteView data, const Delivery& delivery, int32_t receipt) {
+    if (link.stage != Stage::Connected)
+        return;
+    const uint32_t flags = flagsFor(delivery.reliability);
+    const uint8_t channel = std::min<uint8_t>(delivery.channel, CHANNEL_COUNT - 1);
+    if (delivery.reliability == NR_UNRELIABLE_ACK) {
+        link.awaitedAcks[receipt] = Clock::now() + ACK_TIMEOUT + 2ms * link.peer->roundTripTime;
+        return sendPacket(link.peer, makePacket(Frame::DataToAck, flags, receipt, RECEIPT_BITS, data), channel);
+    }
+
+    ENetPacket* packet = makePacket(Frame::Data, flags, 0, 0, data);
+    if (packet && (delivery.reliability == NR_RELIABLE_ACK || delivery.reliability == NR_RELIABLE_ORDERED_ACK)) {
+        packet->userData = &link;
+        packet->freeCallback = onReceiptPacketFreed;
+    }
+    sendPacket(link.peer, packet, channel);
+}
+
+void Transport::Session::onReceiptPacketFreed(ENetPacket* packet) {
+    const Link& link = *static_cast<const Link*>(packet->userData);
+    link.session->report(link, packet->flags & ENET_PACKET_FLAG_SENT ? PacketID::ReceiptAcked : PacketID::ReceiptLoss);
+}
+
+void Transport::Session::giveUpAcks(Link& link, Clock::time_point dueBy) {
+    while (!link.awaitedAcks.empty() && link.awaitedAcks.begin()->second <= dueBy) {
+        link.awaitedAcks.erase(link.awaitedAcks.begin());
+        report(link, PacketID::ReceiptLoss);
+    }
+}
+
+void Transport::Session::close(Guid remote, bool notify) {
+    const auto found = admitted.find(remote);
+    if (found == admitted.end())
+        return;
+    if (notify)
+        beginClosing(*found->second, PacketID::DisconnectionNotification);
+    else
+        drop(*found->second);
+}
+
+void Transport::Session::closeAll() {
+    maxIncoming = 0;
+    for (Link& link : links) {
+        if (isAdmitted(link))
+            beginClosing(link, PacketID::DisconnectionNotification);
+        else if (link.stage != Stage::Closing)
+            abandon(link);
+    }
+}
+
+bool Transport::Session::isClosing() const {
+    return std::any_of(links.begin(), links.end(), [](const Link& link) { return link.stage == Stage::Closing; });
+}
+
+void Transport::Session::abandonAll() {
+    for (Link& link : links)
+        abandon(link);
+}
+
+String Transport::Session::statistics() const {
+    String text;
+    for (const Link& link : links) {
+        if (link.stage != Stage::Connected)
+            continue;
+        const ENetPeer& peer = *link.peer;
+        char address[INET_ADDRSTRLEN] = "";
+        enet_address_get_host_ip(&peer.address, address, sizeof address);
+        const double lossPercent = 100.0 * peer.packetLoss / double{ENET_PEER_PACKET_LOSS_SCALE};
+        text += concat("Connection to ", address, ":", uint32_t{peer.address.port}, "\n");
+        text += concat("  Round trip: ", peer.roundTripTime, " ms, give or take ", peer.roundTripTimeVariance, "\n");
+        text += concat("  Packet loss: ", lossPercent, "%\n");
+        text += concat("  Bytes not yet acknowledged: ", peer.reliableDataInTransit, "\n");
+    }
+    return text;
+}
+
+void Transport::Session::admit(Link& link, Guid remote) {
+    link.guid = remote;
+    admitted[remote] = &link;
+}
+
+void Transport::Session::establish(Link& link, PacketID announcement) {
+    link.stage = Stage::Connected;
+    link.deadline = Clock::time_point::max();
+    report(link, announcement);
+}
+
+void Transport::Session::beginClosing(Link& link, PacketID reason) {
+    if (isAdmitted(link))
+        admitted.erase(link.guid);
+    link.stage = Stage::Closing;
+    // ENet's other ways to disconnect throw away the reliable data that is still under way.
+    enet_peer_disconnect_later(link.peer, static_cast<uint32_t>(reason));
+}
+
+void Transport::Session::abandon(Link& link) {
+    enet_peer_disconnect_now(link.peer, static_cast<uint32_t>(PacketID::DisconnectionNotification));
+    drop(link);
+}
+
+void Transport::Session::drop(Link& link) {
+    // Both of these report lost receipts, which need the link as it is.
+    enet_peer_reset(link.peer);
+    giveUpAcks(link, Clock::time_point::max());
+
+    if (isAdmitted(link))
+        admitted.erase(link.guid);
+    link.stage = Stage::Free;
+    link.guid = UNASSIGNED_GUID;
+}
+
+void Transport::Session::report(const Link& link, PacketID id, ByteView data) {
+    const ENetAddress& address = link.peer->address;
+    inbox.packets.push_back({id, link.guid, {address.host, address.port}, {data.begin(), data.end()}});
+    inbox.bytes += sizeof(Packet) + data.size();
+}
+
+} // namespace Zorvik::Network
