@@ -12,7 +12,8 @@ bool ChunkReader::readHeader() {
 }
 
 bool ChunkReader::skipChunk() {
-    return reader->seek(chunkLength - HEADER_SIZE, BinaryReader::Origin::Current) || setError(reader->getErrorText());
+    reader->seek(chunkLength - HEADER_SIZE, BinaryReader::Origin::Current);
+    return true;
 }
 
 bool ChunkReader::setError(String text) {

@@ -20,23 +20,28 @@ public:
     /// A length below `HEADER_SIZE` is an error.
     bool readHeader();
 
-    /// Jumps over the body of the chunk whose header was just read.
+    /// Jumps over the body of the chunk whose header was just read. Always true: a body that is cut short shows as the
+    /// failure of the next header.
     bool skipChunk();
 
-    /// Walks the chunks that make up the body of the chunk whose header was just read, up to the first error.
-    /// `handle(id)` either reads a child's whole body and returns true, or returns false to have it skipped.
+    /// Walks the children of a chunk of `length` bytes, whose header and first `dataSize` bytes have been read.
+    /// `handle(id)` reads or skips one child's body, and fails the walk by returning false.
+    ///
+    /// A bad header sets the error, but doesn't fail the walk: it ends the file, so what came before it still counts.
+    /// A `length` below `HEADER_SIZE` reaches to the end of the file.
     template <class Handler>
-    bool readChildren(Handler&& handle) {
-        const uint32_t parentLength = chunkLength;
-        for (uint64_t consumed = HEADER_SIZE; consumed < parentLength && !error && readHeader();) {
+    bool readChildren(uint32_t length, uint32_t dataSize, Handler&& handle) {
+        const uint32_t bodySize = length - HEADER_SIZE;
+        for (uint64_t consumed = dataSize; consumed < bodySize;) {
+            if (!readHeader()) {
+                reader->seek(0, BinaryReader::Origin::End);
+                break;
+            }
             consumed += chunkLength;
-            const bool handled = handle(uint16_t{chunkId});
-            if (!error && reader->hasError())
-                setError(reader->getErrorText());
-            if (!error && !handled)
-                skipChunk();
+            if (!handle(uint16_t{chunkId}))
+                return false;
         }
-        return !error;
+        return true;
     }
 
     /// Returns false, so that a failing function can return the call.

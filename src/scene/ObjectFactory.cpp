@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Path.h"
+#include "loaders/zObjLoader.h"
 #include "render/Model.h"
 #include "scene/Object.h"
 #include "scene/resources/ResourcePool.h"
@@ -10,7 +11,9 @@ namespace Zorvik {
 
 ObjectLoader::ObjectLoader(ResourcePool* pool) : pool(pool) {}
 
-ObjectFactory::ObjectFactory(ResourcePool* pool) : pool(pool) {}
+ObjectFactory::ObjectFactory(ResourcePool* pool) : pool(pool) {
+    loaders.insert("zObj", makeShared<zObjLoader>(pool));
+}
 
 SharedPtr<Object> ObjectFactory::Load(const String& fileName) {
     const String extension = getFileExtension(fileName);

@@ -52,7 +52,7 @@ std::string header(char id, char length) {
     return {id, 0, length, 0, 0, 0};
 }
 
-/// The ids met, descending only into 'p', and then the error text.
+/// The ids met, descending into 'p' and failing at 'f', and then the error text.
 String walk(const std::string& bytes) {
     std::istringstream stream(bytes);
     BinaryReader reader(stream);
@@ -60,14 +60,13 @@ String walk(const std::string& bytes) {
     chunks.setStream(&reader);
     String ids;
     const auto visit = [&](const auto& self) -> bool {
-        return chunks.readChildren([&](uint16_t id) {
+        return chunks.readChildren(chunks.getChunkLength(), 0, [&](uint16_t id) {
             ids += static_cast<char>(id);
-            return id == 'p' && self(self);
+            return id == 'p' ? self(self) : id != 'f' && chunks.skipChunk();
         });
     };
     const bool succeeded = chunks.readHeader() && visit(visit);
-    EXPECT_NE(succeeded, chunks.hasError());
-    return ids + ": " + chunks.getErrorText();
+    return ids + (succeeded ? ": " : " failed: ") + chunks.getErrorText();
 }
 
 TEST(ChunkReader, WalksChildrenAndSkipsUnknownOnes) {
@@ -79,8 +78,10 @@ TEST(ChunkReader, WalksChildrenAndSkipsUnknownOnes) {
 
 TEST(ChunkReader, StopsAtABrokenChunk) {
     EXPECT_EQ(walk(header('r', 30) + header('a', 6)), "a: Failed reading chunk header: Read beyond End of File");
-    EXPECT_EQ(walk(header('r', 30) + header('a', 5)), ": Failed reading chunk header: Invalid chunk length 5");
-    EXPECT_EQ(walk(header('r', 30) + header('a', 24)), "a: Could not jump to specified position");
+    EXPECT_EQ(walk(header('r', 18) + header('a', 5)), ": Failed reading chunk header: Invalid chunk length 5");
+    EXPECT_EQ(walk(header('r', 24) + header('p', 12) + header('a', 0) + header('b', 6)),
+              "p: Failed reading chunk header: Read beyond End of File");
+    EXPECT_EQ(walk(header('r', 24) + header('p', 12) + header('f', 6) + header('b', 6)), "pf failed: No Error");
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "animation/Animation.h"
 #include "core/Log.h"
 #include "core/Path.h"
+#include "loaders/3ds/A3DSLoader.h"
+#include "loaders/OBJLoader.h"
+#include "loaders/md5/MD5Loader.h"
 #include "render/Model.h"
 #include "scene/resources/BitmapFont.h"
 #include "scene/resources/Blueprint.h"
@@ -29,6 +32,9 @@ ResourcePool::ResourcePool() {
     addLoader<FreeImageLoader>("tga", ImageFormat::TARGA);
     addLoader<FNTLoader>("fnt");
     addLoader<ZMATLoader>("zmat");
+    addLoader<A3DSLoader>("3ds");
+    addLoader<MD5Loader>("md5");
+    addLoader<OBJLoader>("obj");
     addLoader<WAVLoader>("wav");
     addLoader<OGGLoader>("ogg");
 }

@@ -1,3 +1,7 @@
+#include "scene/Object.h"
+#include "scene/ObjectFactory.h"
+#include "support/A3DSFiles.h"
+#include "support/MD5Files.h"
 #include "support/PoolFixture.h"
 
 #include <algorithm>
@@ -52,6 +56,39 @@ std::string toneFile(uint32_t frames) {
     return waveFile(2, 8000, 16, sineSamples(2, 8000, 400, frames));
 }
 
+std::string cubeFile(TempDir& directory) {
+    using namespace A3DS;
+    directory.write("a.tga", greyTargaFile(2, 2));
+    const std::string groups =
+        materialGroup("Wood", {0, 1, 5, 11}) + smoothingGroups({1, 1, 2, 2, 3, 3, 0, 0, 4, 4, 0, 1});
+    return file(material("Wood", diffuse(chunk(0x0010, floats({1, 0.5f, 0}))) + textureMap("a.tga")) +
+                object("Cube", cube(groups) + texCoords(std::vector<Vector2>(8))));
+}
+
+/// Any one of the files of an MD5 model.
+template <std::string MD5Files::*part>
+std::string md5File(TempDir& directory) {
+    const MD5Files files;
+    files.write(directory);
+    return files.*part;
+}
+
+bool loadMD5Model(ResourcePool& pool, const String&) {
+    return bool(pool.get(MD5Files::WRAPPER_PATH));
+}
+
+std::string objectFile(TempDir&) {
+    return A3DS::chunk(0xF00D,
+                       A3DS::chunk(0xF001, {"\0\1", 2}) + A3DS::chunk(0xF100, "model") + A3DS::chunk(7, "other"));
+}
+
+/// These files never give an object, so one counts as loaded when nothing is logged.
+bool loadObject(ResourcePool& pool, const String& name) {
+    const LogCapture log;
+    EXPECT_FALSE(ObjectFactory(&pool).Load(name));
+    return log.isEmpty();
+}
+
 const Format FORMATS[] = {
     {"Png", "a.png", [](TempDir&) { return picture("PNG32"); }, false, repairPngChecksums},
     {"PalettePng", "a.png", [](TempDir&) { return picture("-interlace PNG PNG8"); }, false, repairPngChecksums},
@@ -64,6 +101,12 @@ const Format FORMATS[] = {
     {"Font", "a.fnt", fontFile},
     {"Wave", "a.wav", [](TempDir&) { return toneFile(20); }},
     {"Ogg", "a.ogg", [](TempDir&) { return oggFile(toneFile(2000)); }, true, repairOggChecksums},
+    {"A3ds", "a.3ds", cubeFile, true},
+    {"Md5Wrapper", MD5Files::WRAPPER_PATH, md5File<&MD5Files::wrapper>, true},
+    {"Md5Library", MD5Files::LIBRARY_PATH, md5File<&MD5Files::library>, true, nullptr, loadMD5Model},
+    {"Md5Mesh", MD5Files::MESH_PATH, md5File<&MD5Files::mesh>, true, nullptr, loadMD5Model},
+    {"Md5Animation", MD5Files::ANIMATION_PATH, md5File<&MD5Files::animation>, true, nullptr, loadMD5Model},
+    {"ZObj", "a.zObj", objectFile, true, nullptr, loadObject},
 };
 
 constexpr size_t CUTS = 200;

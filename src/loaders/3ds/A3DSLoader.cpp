@@ -1,0 +1,57 @@
+#include "loaders/3ds/A3DSLoader.h"
+
+#include "core/Log.h"
+#include "loaders/3ds/A3DSModelCR.h"
+#include "render/Model.h"
+#include "scene/resources/ResourcePool.h"
+
+namespace Zorvik {
+namespace {
+
+class A3DSMainCR : public A3DSChunkReader {
+public:
+    using A3DSChunkReader::A3DSChunkReader;
+
+    bool read(uint32_t length) {
+        return readChildren(length, 0, [&](uint16_t id) {
+            switch (id) {
+            case A3DSChunk::FileVersion: return readVersion();
+            case A3DSChunk::Editor: return readEditor();
+            default: return skipChunk();
+            }
+        });
+    }
+
+private:
+    bool readEditor() {
+        A3DSModelCR editor(getPool(), *reader, model);
+        return editor.read(getChunkLength()) || setError("Failed to read file: " + editor.getErrorText());
+    }
+};
+
+bool readFile(ResourcePool* pool, BinaryReader& reader, Model& model) {
+    uint16_t id;
+    uint32_t length;
+    if (!reader.readU16(&id) || !reader.readU32(&length))
+        return logIssue(true, concat("A3DSLoader: Failed reading chunks from 3DS file:", model.getName(), ": ",
+                                     reader.getErrorText()));
+    if (id != A3DSChunk::Main || length == 0)
+        return logIssue(true, model.getName() + "Invalid 3DS file!");
+
+    A3DSMainCR mainReader(pool, reader, model);
+    return mainReader.read(length) || logIssue(true, "Failed parsing main chunk: " + mainReader.getErrorText());
+}
+
+} // namespace
+
+SharedPtr<Resource> A3DSLoader::load(std::istream& stream, const String& name) {
+    const auto model = makeShared<Model>(name);
+    BinaryReader reader(stream);
+    if (!readFile(owner, reader, *model))
+        return nullptr;
+    if (owner && !owner->addResource(model.get()))
+        return owner->getModel(name);
+    return model;
+}
+
+} // namespace Zorvik

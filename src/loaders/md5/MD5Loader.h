@@ -1,0 +1,21 @@
+#pragma once
+
+#include "loaders/ModelLoader.h"
+
+namespace Zorvik {
+
+/// Reads a skinned model from an ".md5" file, which names the model's other files relative to its own directory:
+///
+///     mesh hero.md5mesh
+///     mtllib hero.mtl
+///     anim walk.md5anim
+///
+/// There may be any number of animations. Each is named like its file, without the extension.
+class MD5Loader : public ModelLoader {
+public:
+    using ModelLoader::ModelLoader;
+
+    [[nodiscard]] SharedPtr<Resource> load(std::istream& stream, const String& name) override;
+};
+
+} // namespace Zorvik
