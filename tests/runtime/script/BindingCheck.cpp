@@ -187,7 +187,8 @@ private:
 
     void findUnrecorded() {
         const auto expectRecorded = [this](const asIScriptFunction* function) {
-            if (!recorded.contains(function->GetId()))
+            // A method of an interface has no C++ side.
+            if (function->GetFuncType() != asFUNC_INTERFACE && !recorded.contains(function->GetId()))
                 mismatches.push_back(std::string(function->GetDeclaration()) + ": not registered by the helper");
         };
         for (asUINT i = 0; i < engine.GetGlobalFunctionCount(); ++i)
