@@ -50,7 +50,8 @@ void DefaultMaterials::prepare(Cache& cache, CallQueue* releaseQueue) const {
 }
 
 bool DefaultMaterials::assignDefaultMaterial(Surface& surface, std::optional<Slot> fallback) const {
-    if (surface.material && surface.material->shaderSet)
+    // A material file that names no shaders has an empty set, which could draw nothing.
+    if (surface.material && surface.material->shaderSet && !surface.material->shaderSet->shaders.isEmpty())
         return true;
 
     const Entry& entry = slots[fallback ? *fallback : choose(surface.material.get())];

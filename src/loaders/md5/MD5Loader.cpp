@@ -20,10 +20,11 @@ public:
     bool read() {
         if (!parse("MD5MainCR: failed to parse .md5 file"))
             return false;
-        if (!readFile<MD5ModelCR>(".md5mesh", meshFile, pathOf(materialLibrary)))
+        if (!readFile<MD5ModelCR>(meshFile, pathOf(materialLibrary), "MD5MainCR: couldn't open .md5mesh file:"))
             return false;
         return std::ranges::all_of(animationFiles, [this](const String& file) {
-            return readFile<MD5AnimCR>(".md5anim", file, file.view().substr(0, file.findLast('.')));
+            const String name = file.view().substr(0, file.findLast('.'));
+            return readFile<MD5AnimCR>(file, name, "MD5MainCR: couldn't open .md5anim file:");
         });
     }
 
@@ -43,10 +44,10 @@ private:
     [[nodiscard]] String pathOf(const String& file) const { return getDirectory(target.getName()) + file; }
 
     template <class Reader>
-    bool readFile(const char* kind, const String& file, const String& argument) {
+    bool readFile(const String& file, const String& argument, const char* openFailure) {
         std::ifstream stream = openAsset(pathOf(file));
         if (!stream)
-            return setError(concat("MD5MainCR: couldn't open ", kind, " file:", pathOf(file)));
+            return setError(openFailure + pathOf(file));
         BinaryReader source(stream);
         Reader inner(pool, source, target);
         return inner.read(argument) || failWithErrorOf(inner);

@@ -11,6 +11,7 @@ namespace Zorvik {
 ///     anim walk.md5anim
 ///
 /// There may be any number of animations. Each is named like its file, without the extension.
+/// Texture coordinates are used as they are stored, so v = 0 is the bottom row of an image.
 class MD5Loader : public ModelLoader {
 public:
     using ModelLoader::ModelLoader;
