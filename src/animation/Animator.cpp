@@ -259,9 +259,14 @@ void Animator::resolvePose() {
 }
 
 void Animator::writePose(float alpha) {
-    // The skeleton hears of this and comes along, so the bones are posed under the object's new place.
-    const Transform pose = hasUnfinishedRootMotion() ? controller.interpolate(alpha) : blender.getCurrent();
-    blender.apply(*object, pose, Transform::IDENTITY, this);
+    if (object->get_proxy()) {
+        // The body moves the object, steered by the controller.
+        blender.settleFlags();
+    } else {
+        // The skeleton hears of this and comes along, so the bones are posed under the object's new place.
+        const Transform pose = hasUnfinishedRootMotion() ? controller.interpolate(alpha) : blender.getCurrent();
+        blender.apply(*object, pose, Transform::IDENTITY, this);
+    }
     hasUnwrittenPose = blender.getFlags() != 0;
 
     if (Skeleton* skeleton = object->get_skeleton())

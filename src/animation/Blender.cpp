@@ -53,7 +53,7 @@ Blender::UpdateType Blender::apply(Entity& owner, const Transform& local, const 
                                    const zObserver* skipObserver) {
     applied = local;
     const UpdateType parts = (flags & (ROTATION | POSITION | SCALE)) | (hasOffset ? partsMovedBy(offset) : 0);
-    flags = moving | accumulated.parts;
+    settleFlags();
     if (parts == 0)
         return 0;
 

@@ -33,6 +33,9 @@ public:
     UpdateType apply(Entity& owner, const Transform& local, const Transform& parent,
                      const zObserver* skipObserver = nullptr);
 
+    /// Forgets the parts that are no longer driven. `apply` does so too.
+    void settleFlags() { flags = moving | accumulated.parts; }
+
     /// Applies the pose that lies `alpha` of the way from the previous target to the current one. Nothing for 0.
     UpdateType interpolate(Entity& owner, float alpha, const Transform& parent);
 

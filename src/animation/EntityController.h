@@ -7,6 +7,7 @@ namespace Zorvik {
 
 class Blender;
 class Entity;
+class Proxy;
 
 /// Carries root motion over to an object. A dynamic body is steered by a force and a torque, so that it still
 /// collides; any other object gets the velocities that reach the desired pose in one step.
@@ -40,9 +41,25 @@ public:
 private:
     void drivePosition(Entity& object, const Vector3& desired, float dt);
     void driveRotation(Entity& object, const Quaternion& desired, float dt);
+    void pushTowards(Proxy& body, const Vector3& desired, float dt);
+    void twistTowards(Proxy& body, const Quaternion& desired, float dt);
+
+    /// What a PID controller remembers. Its error is how far the body is from where it was told to go a step ago.
+    template <class T>
+    struct Pid {
+        [[nodiscard]] T correct(const T& desired, const T& measured, float proportionalGain, float integralGain,
+                                float differentialGain, float dt);
+
+        T prevDesired;
+        T prevError;
+        T integral;
+    };
 
     Transform current;
     Transform previous;
+    Pid<Vector3> positionPid;
+    /// Takes quaternions as plain vectors. All three start as the identity.
+    Pid<Vector4> rotationPid{Quaternion(), Quaternion(), Quaternion()};
     Observable::UpdateType driven = 0; ///< The parts that were steered since the last `reset`.
 };
 

@@ -1,6 +1,7 @@
 #include "animation/Particle.h"
 
 #include "core/Log.h"
+#include "physics/World.h"
 #include "scene/Object.h"
 #include "scene/Scene.h"
 
@@ -49,9 +50,16 @@ void Particle::spawn(Scene& scene, const Vector3& position, const Quaternion& ro
     entity->setRotation(rotation);
     entity->set_angVel(Vector3::ZERO);
     entity->set_linVel(velocity);
-    if (Object* object = asObject(entity.get()))
+    Proxy* proxy = entity->get_proxy();
+    if (proxy)
+        proxy->enable();
+    if (Object* object = asObject(entity.get())) {
         scene.add(object);
-    else if (pointRef && !follower)
+        return;
+    }
+    if (proxy)
+        scene.get_world()->addProxy(proxy);
+    if (pointRef && !follower)
         follower = makeShared<PointFollower>(*entity, *pointRef);
 }
 

@@ -5,6 +5,7 @@
 #include "scene/Object.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <boost/function.hpp>
 
 namespace Zorvik {
 

@@ -1,5 +1,6 @@
 #include "scene/Entity.h"
 
+#include "physics/Proxy.h"
 #include "scene/Link.h"
 
 namespace Zorvik {
@@ -15,9 +16,16 @@ void copyParts(const Transform& from, Transform& to, Observable::UpdateType part
 
 Entity::Entity(zEntityType type) : entityType(type) {}
 
-Entity::Entity(const Entity& other, bool /*copyProxy*/) : entityType(other.entityType), xForm(other.xForm) {}
+Entity::Entity(const Entity& other, bool copyProxy) : entityType(other.entityType), xForm(other.xForm) {
+    if (!copyProxy || !other.proxy)
+        return;
+    proxy = new Proxy(*other.proxy);
+    proxy->attachToEntity(this, false);
+}
 
-Entity::~Entity() = default;
+Entity::~Entity() {
+    detachProxy();
+}
 
 Vector3 Entity::get_direction() const {
     return get_quaternion().rotVector3(Vector3::UNIT_Y);
@@ -91,19 +99,38 @@ void Entity::lookAt(const Entity* target, const Vector3& up) {
 }
 
 Vector3 Entity::get_linVel() const {
-    return linVel;
+    return proxy ? proxy->get_linVel() : linVel;
 }
 
 void Entity::set_linVel(const Vector3& velocity) {
-    linVel = velocity;
+    if (proxy)
+        proxy->set_linVel(velocity);
+    else
+        linVel = velocity;
 }
 
 Vector3 Entity::get_angVel() const {
-    return angVel;
+    return proxy ? proxy->get_angVel() : angVel;
 }
 
 void Entity::set_angVel(const Vector3& velocity) {
-    angVel = velocity;
+    if (proxy)
+        proxy->set_angVel(velocity);
+    else
+        angVel = velocity;
+}
+
+void Entity::set_proxy(Proxy* newProxy) {
+    detachProxy();
+    // The old one goes last: releasing its listeners may run script code.
+    const SharedPtr<Proxy> replaced = std::exchange(proxy, newProxy);
+    if (proxy)
+        proxy->attachToEntity(this, true);
+}
+
+void Entity::detachProxy() {
+    if (proxy && proxy->getEntity() == this)
+        proxy->attachToEntity(nullptr, true);
 }
 
 Link* Entity::get_link() {

@@ -10,6 +10,7 @@
 namespace Zorvik {
 
 class Link;
+class Proxy;
 
 enum zEntityType : uint32_t {
     ET_UNKNOWN = 0,
@@ -102,6 +103,12 @@ public:
     [[nodiscard]] Vector3 get_angVel() const;
     void set_angVel(const Vector3& velocity);
 
+    [[nodiscard]] Proxy* get_proxy() const { return proxy.get(); }
+
+    /// Holds `newProxy`, which may be null, in place of the present one. Its body jumps to this entity, and enters the
+    /// world of the scene that the entity's owner is in. A proxy follows only the entity that was last given it.
+    void set_proxy(Proxy* newProxy);
+
     /// The link by which other entities follow this one, made on first use.
     [[nodiscard]] Link* get_link();
 
@@ -111,6 +118,9 @@ public:
 protected:
     /// Where every setter ends: takes the new transform, in which only `change` differs, and notifies.
     virtual void place(const Transform& transform, UpdateType change);
+
+    /// Has the proxy let go of this entity and leave its world. The entity still holds it.
+    void detachProxy();
 
 private:
     /// Places the entity at an edited copy of its transform.
@@ -122,6 +132,7 @@ private:
     Vector3 linVel;
     Vector3 angVel;
     String name;
+    SharedPtr<Proxy> proxy;
     SharedPtr<Link> link;
 };
 

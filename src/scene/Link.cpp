@@ -1,6 +1,7 @@
 #include "scene/Link.h"
 
 #include "core/Log.h"
+#include "physics/Proxy.h"
 #include "scene/Entity.h"
 
 namespace Zorvik {
@@ -9,10 +10,19 @@ namespace {
 
 constexpr Observable::Priority LINK_PRIORITY = 1;
 
+/// An entity with a body is shown a little behind it, and would lose that much each time it is carried.
+Transform latestPose(const Entity& entity) {
+    const Proxy* proxy = entity.get_proxy();
+    if (!proxy)
+        return entity.get_xForm();
+    const Transform& offset = proxy->get_offset();
+    return {offset.get_quaternion() * proxy->getBodyRotation(), proxy->getBodyPosition() - offset.get_position()};
+}
+
 /// Where `child` ends up if it is carried rigidly by an owner that goes from `before` to `after`. Its velocity turns
 /// with it.
 Transform carry(Entity& child, const Transform& before, const Transform& after) {
-    const Transform& current = child.get_xForm();
+    const Transform current = latestPose(child);
     const Quaternion turn = after.get_quaternion() * before.get_quaternion().inverse();
     child.set_linVel(turn.rotVector3(child.get_linVel()));
     return {turn * current.get_quaternion(),

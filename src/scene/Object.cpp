@@ -3,6 +3,7 @@
 #include "animation/Animator.h"
 #include "animation/Skeleton.h"
 #include "core/Log.h"
+#include "physics/Proxy.h"
 #include "render/Model.h"
 #include "runtime/script/ASScriptHandle.h"
 #include "scene/BoundingVolume.h"
@@ -55,8 +56,10 @@ Object::Object(const Object& other, bool copyProxy, Type type) : Entity(other, c
 }
 
 Object::~Object() {
-    // Releasing `userRef` may run a script's destructor, which must not find this object through a locator.
+    // Releasing `userRef` may run a script's destructor, which must not find this object through a locator
+    // or a ray.
     notifyDestroyed();
+    detachProxy();
 }
 
 void Object::notify(UpdateType change) {
@@ -76,6 +79,10 @@ Object* Object::clone() const {
 bool Object::combine(const Object* other) {
     if (!other)
         return false;
+    if (get_proxy() || other->get_proxy()) {
+        logWarning("Couldn't combine objects (yet). Combining proxies is not yet supported");
+        return false;
+    }
     if (!other->model)
         return true;
 
@@ -106,6 +113,10 @@ void Object::set_model(Model* newModel) {
     model = newModel;
     if (!model)
         return;
+    if (!model->shapes.isEmpty() && !get_proxy()) {
+        set_proxy(new Proxy(PT_STATIC));
+        get_proxy()->addShapes(model->shapes);
+    }
     attachLocators();
     buildBoundingVolume();
 }

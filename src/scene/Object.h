@@ -57,8 +57,8 @@ public:
 
     [[nodiscard]] Model* get_model() const;
 
-    /// Also links the model's locators to this object and fits a bounding sphere to the model. Null only lets go of
-    /// the model: the bounding volume stays.
+    /// Also links the model's locators to this object and fits a bounding sphere to the model. An object without a
+    /// proxy gets a static one if the model has collision shapes. Null only lets go of the model: the rest stays.
     void set_model(Model* newModel);
 
     /// Made from the model's bind poses on first use, and kept when the model changes. Null if there are none.

@@ -3,6 +3,7 @@
 #include "animation/Animator.h"
 #include "animation/ik/IKSolver.h"
 #include "core/Log.h"
+#include "physics/World.h"
 #include "render/Light.h"
 #include "scene/Partition.h"
 #include "sound/SoundContext.h"
@@ -32,6 +33,10 @@ Scene::Scene(Partition* partition) : partition(partition && !partition->getOwner
 Scene::~Scene() {
     partition->owner = nullptr;
     partition->clear();
+    if (world) {
+        world->removeObserver(this, Observable::Notification::Both);
+        world->detachScene();
+    }
 }
 
 bool Scene::add(Object* object) {
@@ -42,6 +47,8 @@ bool Scene::add(Object* object) {
         return false;
     }
 
+    if (Proxy* proxy = object->get_proxy())
+        get_world()->addProxy(proxy);
     if (DirectionalLight* light = asDirectionalLight(*object)) {
         directionalLights.add(light);
         return true;
@@ -60,10 +67,13 @@ void Scene::remove(Object* object) {
     }
 
     animators.remove(object->get_animator());
-    if (DirectionalLight* light = asDirectionalLight(*object))
+    World* physics = get_world();
+    if (DirectionalLight* light = asDirectionalLight(*object)) {
         directionalLights.remove(light);
-    else if (Partition* node = object->getPartition())
+    } else if (Partition* node = object->getPartition()) {
+        physics->removeProxy(object->get_proxy());
         node->remove(*object);
+    }
 }
 
 void Scene::clear() {
@@ -72,10 +82,28 @@ void Scene::clear() {
 
 void Scene::update(float frameMs) {
     const float seconds = frameMs * (simulationSpeed * SECONDS_PER_MS);
+    if (world) {
+        const float fraction = world->update(seconds, stepped);
+        applyAnimators(fraction);
+        updateIKSolvers();
+        return;
+    }
     updateAnimators(seconds);
     applyAnimators(1.0f);
     updateIKSolvers();
     stepped.fire(seconds);
+}
+
+World* Scene::get_world() {
+    if (!world) {
+        world = new World(this);
+        world->addObserver(this, 1, &Scene::onWorldStep);
+    }
+    return world.get();
+}
+
+void Scene::onWorldStep(const void* /*observable*/, Observable::UpdateType /*change*/) {
+    updateAnimators(World::STEP);
 }
 
 void Scene::addAnimator(Animator* animator) {

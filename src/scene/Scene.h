@@ -2,6 +2,7 @@
 
 #include "core/Array.h"
 #include "core/Event.h"
+#include "core/Observable.h"
 #include "core/SharedPtr.h"
 #include "scene/WeakList.h"
 
@@ -13,10 +14,11 @@ class IKSolver;
 class Object;
 class Partition;
 class SoundContext;
+class World;
 struct PartitionQuery;
 
 /// A world of objects, updated once a frame. Script thread only.
-class Scene : public zRefBase {
+class Scene : public zRefBase, public zObserver {
 public:
     /// Given null, or the partition of another living scene, the scene makes a flat partition of its own.
     explicit Scene(Partition* partition = nullptr);
@@ -28,14 +30,17 @@ public:
     /// Takes a reference to the object. False for null, and with a warning for an object that is in a scene already.
     bool add(Object* object);
 
-    /// Takes the object out of whichever scene it is in. Ignores null.
+    /// Takes the object out of whichever scene it is in. Ignores null. The scene has a world afterwards.
     void remove(Object* object);
 
-    /// Empties the partition, and nothing else: directional lights stay, and animators go on running.
+    /// Empties the partition, and nothing else: directional lights and bodies stay, and animators go on running.
     void clear();
 
-    /// Advances the scene by `frameMs` times `simulationSpeed`.
+    /// Advances the scene by `frameMs` times `simulationSpeed`. The caller keeps the scene alive meanwhile.
     void update(float frameMs);
+
+    /// Made on first use. From then on the scene advances in the world's fixed steps.
+    World* get_world();
 
     /// For an object of this scene that is given an animator.
     void addAnimator(Animator* animator);
@@ -57,11 +62,13 @@ public:
     float simulationSpeed = 1.0f;
 
 private:
+    void onWorldStep(const void* observable, Observable::UpdateType change);
     void updateAnimators(float dt);
     void applyAnimators(float fraction);
     void updateIKSolvers();
 
     SharedPtr<Partition> partition;
+    SharedPtr<World> world;
     SharedPtr<SoundContext> soundContext;
     WeakList<Animator> animators;
     WeakList<IKSolver> ikSolvers;

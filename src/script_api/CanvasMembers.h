@@ -7,6 +7,9 @@
 
 namespace Zorvik {
 
+/// Empty without a callback.
+[[nodiscard]] PickingCallbackFn toPickingCallback(const SharedPtr<Delegate>& callback);
+
 /// Does nothing without a callback.
 void scriptPick(Canvas& canvas, uint32_t x, uint32_t y, const SharedPtr<Delegate>& callback);
 

@@ -10,6 +10,7 @@
 #include "script_api/LevelAPI.h"
 #include "script_api/MathAPI.h"
 #include "script_api/NetworkAPI.h"
+#include "script_api/PhysicsAPI.h"
 #include "script_api/RenderAPI.h"
 #include "script_api/RendererAPI.h"
 #include "script_api/ResourceAPI.h"
@@ -68,6 +69,7 @@ void declareTypes(asIScriptEngine& engine) {
     declareLevelTypes(engine);
     declareResourceTypes(engine);
     declareAnimationTypes(engine);
+    declarePhysicsTypes(engine);
     declareSoundTypes(engine);
     declareNetworkTypes(engine);
 }
@@ -90,6 +92,7 @@ void registerMembers(asIScriptEngine& engine) {
     registerLevelAPI(engine);
     registerObjectFactoryAPI(engine);
     registerGuiAPI(engine);
+    registerPhysicsAPI(engine);
     registerSoundAPI(engine);
     registerNetworkAPI(engine);
     registerCursorFunctions(engine);

@@ -2,6 +2,7 @@
 
 #include "animation/Animator.h"
 #include "animation/Skeleton.h"
+#include "physics/Proxy.h"
 #include "render/Model.h"
 #include "runtime/script/ScriptClass.h"
 #include "scene/Link.h"
@@ -44,6 +45,8 @@ void registerEntityMembers(ScriptClass<T>& type) {
     registerEntityTransformMethods(type.counted());
     type.method("void lookAt(const Entity@+ entity, const Vector3& in = Vector3(0,0,1))", &Entity::lookAt)
         .method("Vector3 get_direction()", &Entity::get_direction)
+        .method("Proxy@+ get_proxy() const", &Entity::get_proxy)
+        .method("void set_proxy(Proxy@+)", &Entity::set_proxy)
         .method("Link@+ get_link()", &Entity::get_link)
         .method("void set_link(Link@+)", &Entity::set_link)
         .method("zEntityType get_entityType()", &Entity::get_entityType)

@@ -129,13 +129,18 @@ void registerLightAPI(asIScriptEngine& engine) {
 
 } // namespace
 
-void scriptPick(Canvas& canvas, uint32_t x, uint32_t y, const SharedPtr<Delegate>& callback) {
+PickingCallbackFn toPickingCallback(const SharedPtr<Delegate>& callback) {
     if (!callback)
-        return;
-    canvas.pick(x, y, [callback](Scene* scene, Object* object, const Vector3& position, const Vector3& normal) {
+        return {};
+    return [callback](Scene* scene, Object* object, const Vector3& position, const Vector3& normal) {
         const Argument arguments[] = {scene, object, Argument::byAddress(&position), Argument::byAddress(&normal)};
         callback->invoke(arguments, std::size(arguments));
-    });
+    };
+}
+
+void scriptPick(Canvas& canvas, uint32_t x, uint32_t y, const SharedPtr<Delegate>& callback) {
+    if (callback)
+        canvas.pick(x, y, toPickingCallback(callback));
 }
 
 void declareRenderTypes(asIScriptEngine& engine) {

@@ -1,5 +1,6 @@
 #include "script_api/SceneAPI.h"
 
+#include "physics/World.h"
 #include "runtime/script/ASScriptHandle.h"
 #include "scene/OctreePartition.h"
 #include "script_api/EntityMembers.h"
@@ -62,6 +63,7 @@ void registerScenes(asIScriptEngine& engine) {
         .method("void set_simulationSpeed(zFloat)", [](Scene& scene, float speed) { scene.simulationSpeed = speed; })
         .method("zFloat get_simulationSpeed()", [](const Scene& scene) { return scene.simulationSpeed; })
         .method("void clear()", &Scene::clear)
+        .method("World@+ get_world()", &Scene::get_world)
         .property("StepEvent stepped", &Scene::stepped);
 }
 

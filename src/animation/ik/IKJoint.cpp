@@ -2,6 +2,7 @@
 
 #include "animation/Bone.h"
 #include "core/Log.h"
+#include "physics/Proxy.h"
 
 namespace Zorvik {
 
@@ -83,7 +84,8 @@ void IKJoint::applyToChild() const {
 }
 
 Transform IKJoint::boneWorldTransform(const Bone& bone) {
-    return bone.get_xForm();
+    const Proxy* proxy = bone.get_proxy();
+    return proxy ? proxy->getWorldTransform() : bone.get_xForm();
 }
 
 const Quaternion& IKJoint::getParentRotation() const {
