@@ -313,21 +313,31 @@ private:
     }
 };
 
+/// The search parses a declaration, which is too slow for each message, so the class remembers the answer.
+asIScriptFunction* findGetType(asITypeInfo& type) {
+    static const char key = 0;
+    const auto slot = reinterpret_cast<asPWORD>(&key);
+    auto* method = static_cast<asIScriptFunction*>(type.GetUserData(slot));
+    if (!method) {
+        method = type.GetMethodByDecl("zUByte getType()");
+        type.SetUserData(method, slot);
+    }
+    return method;
+}
+
 uint8_t askType(asIScriptObject& object) {
-    const asITypeInfo* objectType = object.GetObjectType();
+    asITypeInfo* objectType = object.GetObjectType();
     if (!objectType)
         throw ASMessage::Exception("Specified object has no object type o_O");
 
-    // The interface's method resolves to the object's own, and is found without parsing a declaration.
-    const asITypeInfo* messageInterface = object.GetEngine()->GetTypeInfoByName("iNetMessage");
-    if (!objectType->Implements(messageInterface)) {
+    asIScriptFunction* getType = findGetType(*objectType);
+    if (!getType) {
         logError("NetworkPeer::registerMessageType: You just gave me an iNetMessage object, with no getType() "
                  "function!? whuh? HOW!?");
         throw ASMessage::Exception("iNetMessage: Specified object has no function 'getType'");
     }
 
     Argument result(uint8_t{UINT8_MAX});
-    asIScriptFunction* getType = messageInterface->GetMethodByName("getType");
     if (!ASEngine::of(*object.GetEngine())->executeFunction(getType, &object, nullptr, 0, &result))
         throw ASMessage::Exception("iNetMessage: Failed to execute function 'getType' on specified object");
     if (result.value.asUByte > ASMessage::MAX_TYPE)
