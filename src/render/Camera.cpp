@@ -58,7 +58,8 @@ Camera::Camera(float left, float right, float top, float bottom, float zNear, fl
     : Camera(Projection(left, right, bottom, top, zNear, zFar)) {}
 
 Camera::Camera(const Camera& other)
-    : Object(other, true, OT_CAMERA), enabled(other.enabled), projection(other.projection) {}
+    : Object(other, true, OT_CAMERA), debugInfoRef(other.debugInfoRef), enabled(other.enabled),
+      projection(other.projection) {}
 
 Object* Camera::clone() const {
     return new Camera(*this);

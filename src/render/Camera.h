@@ -6,6 +6,8 @@
 
 namespace Zorvik {
 
+class DebugInfo;
+
 /// Looks along its local +Y. Its bounding volume is what it sees.
 /// The orthographic calls take top before bottom, the reverse of `Projection`; scripts rely on both orders.
 class Camera : public Object {
@@ -14,7 +16,7 @@ public:
     Camera(float fovy, float aspect, float zNear, float zFar);
     Camera(float left, float right, float top, float bottom, float zNear, float zFar);
 
-    /// The copy has no look-up material.
+    /// The copy shares the debug info, and has no look-up material.
     Camera(const Camera& other);
 
     [[nodiscard]] Object* clone() const override;
@@ -32,6 +34,8 @@ public:
     /// Grades the picture with a strip N pixels wide and N * N high. Any other size is logged and installed anyway.
     void setLUTTexture(Texture* strip);
     [[nodiscard]] Material* getLUTMaterial() const { return lutMaterial.get(); }
+
+    SharedPtr<DebugInfo> debugInfoRef; ///< What it draws over the scene, if anything.
 
 private:
     bool enabled = true;

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/jobs/ThreadPool.h"
+#include "render/DebugInfo.h"
 #include "render/DrawingState.h"
 #include "render/Model.h"
 #include "render/RenderTexture.h"
@@ -42,11 +43,12 @@ void addOnce(ScratchArray<RenderTexture*>& list, RenderTexture* texture) {
 
 struct Collector::ThreadLists : RenderLists {
     explicit ThreadLists(ScratchScope& scope)
-        : RenderLists(scope), pending(scope), orphans(scope), renderTextures(scope) {}
+        : RenderLists(scope), pending(scope), orphans(scope), renderTextures(scope), debugged(scope) {}
 
     ScratchArray<zPair<RenderSurface*, Surface*>> pending;
     ScratchArray<Surface*> orphans; ///< Their material shows a render texture that is gone.
     ScratchArray<RenderTexture*> renderTextures;
+    ScratchArray<Object*> debugged;
 };
 
 Collector::Collector(DrawingState& state)
@@ -118,6 +120,8 @@ void Collector::collectLight(Light& light, ThreadLists& target) {
 }
 
 void Collector::collectObject(Object& object, ThreadLists& target) {
+    if (debugInfo)
+        target.debugged.add(&object);
     const Model& model = *object.get_model();
     if (!model.visible)
         return;
@@ -154,6 +158,8 @@ void Collector::merge(const ThreadLists& source) {
         state.addPending(*record, *surface);
     for (RenderTexture* texture : source.renderTextures)
         addOnce(renderTextures, texture);
+    for (Object* object : source.debugged)
+        debugInfo->addObject(*object);
 }
 
 } // namespace Zorvik

@@ -6,6 +6,7 @@
 
 namespace Zorvik {
 
+class DebugInfo;
 class DrawingState;
 class RenderTexture;
 
@@ -32,6 +33,7 @@ public:
 
     RenderLists lists;
     ScratchArray<RenderTexture*> renderTextures; ///< Those that the collected surfaces show.
+    DebugInfo* debugInfo = nullptr;              ///< Is shown the objects that are found, but not the lights.
 
 private:
     struct ThreadLists;

@@ -1,6 +1,7 @@
 #include "render/DrawingState.h"
 
 #include "render/Cache.h"
+#include "render/DebugInfo.h"
 #include "render/Model.h"
 #include "render/RenderTexture.h"
 #include "runtime/Window.h"
@@ -44,6 +45,9 @@ void DrawingState::collectCanvas(RenderCanvas& canvas) {
 void DrawingState::collectCamera(RenderCamera& record) {
     const Camera& camera = *record.camera;
     Collector& collector = record.collector;
+    collector.debugInfo = camera.debugInfoRef.get();
+    if (collector.debugInfo)
+        collector.debugInfo->beginFrame();
     collector.collect(camera.getBoundingShape(), camera.get_scene(), COLLECT_ALL);
 
     if (Material* lookUp = camera.getLUTMaterial())
@@ -57,6 +61,8 @@ void DrawingState::collectCamera(RenderCamera& record) {
     }
     for (RenderTexture* texture : collector.renderTextures)
         addRenderTexture(*texture);
+    if (collector.debugInfo)
+        collector.debugInfo->submit(collector.lists.emissive, *this);
 }
 
 void DrawingState::collectLookUp(RenderCamera& record, Material& lookUp) {
@@ -84,6 +90,9 @@ void DrawingState::collectSpotShadow(RenderLight& record, const Camera& viewer) 
     SpotShadowMap* map = static_cast<const SpotLight*>(record.object)->getShadowMap();
     if (!map)
         return;
+    if (const Shape* volume = map->camera->getBoundingShape(); volume && viewer.debugInfoRef)
+        viewer.debugInfoRef->addVolume(*volume);
+
     RenderSpotShadowMap*& shared = spotShadowMaps[map];
     if (!shared)
         shared = scope.create<RenderSpotShadowMap>(*map, viewer, *this);

@@ -1,7 +1,9 @@
 #include "render/RenderShadowMap.h"
 
 #include "core/Log.h"
+#include "core/shapes/Box.h"
 #include "core/shapes/Convex.h"
+#include "render/DebugInfo.h"
 #include "render/DrawingState.h"
 
 #include <algorithm>
@@ -27,10 +29,10 @@ float squaredCornerDistance(const Projection& projection) {
 
 /// The box between two rectangles, which reach `right` and `up` to either side of their centres.
 Convex boxBetween(const Vector3& back, const Vector3& front, const Vector3& right, const Vector3& up) {
-    return {{back + right + up, back + right - up, back - right - up, back - right + up, front + right + up,
-             front - right + up, front - right - up, front + right - up},
-            {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 1,
-             1, 7, 6, 1, 6, 2, 2, 6, 5, 2, 5, 3, 0, 5, 4, 0, 3, 5}};
+    return {
+        {back + right + up, back + right - up, back - right - up, back - right + up, front + right + up,
+         front - right + up, front - right - up, front + right - up},
+        {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 1, 1, 7, 6, 1, 6, 2, 2, 6, 5, 2, 5, 3, 0, 5, 4, 0, 3, 5}};
 }
 
 } // namespace
@@ -89,6 +91,11 @@ void RenderCascadedShadowMap::addCascade(const Vector3& center, float radius, co
         boxBetween(snapped + direction * radius, snapped - direction * CASTER_REACH, right * radius, up * radius);
     addCamera({lightRotation, snapped - direction * (radius + CASCADE_NEAR)},
               {-radius, radius, -radius, radius, CASCADE_NEAR, size + CASCADE_NEAR}, &casterVolume, viewer, state);
+
+    if (DebugInfo* debugInfo = viewer.debugInfoRef.get()) {
+        debugInfo->addVolume(casterVolume);
+        debugInfo->addVolume(Box(cameras.last()->transform));
+    }
 }
 
 } // namespace Zorvik

@@ -1,5 +1,6 @@
 #include "script_api/RenderAPI.h"
 
+#include "render/DebugInfo.h"
 #include "render/Light.h"
 #include "render/PickingRequest.h"
 #include "render/RenderTexture.h"
@@ -83,7 +84,29 @@ void registerCameraAPI(asIScriptEngine& engine) {
         .method("void enable()", &Camera::enable)
         .method("void disable()", &Camera::disable)
         .method("void set_projection(const Projection &in)", &Camera::setProjection)
-        .method("void setLUTTexture(Texture@)", &Camera::setLUTTexture);
+        .method("void setLUTTexture(Texture@)", &Camera::setLUTTexture)
+        .method("DebugInfo@ get_debugInfoRef() const", [](const Camera& self) { return self.debugInfoRef.get(); })
+        .method("void set_debugInfoRef(DebugInfo@)", [](Camera& self, DebugInfo* info) { self.debugInfoRef = info; });
+}
+
+template <bool DebugInfo::*isOn>
+void registerDebugSwitch(ScriptClass<DebugInfo>& type, const std::string& name) {
+    type.method("void set_" + name + "(bool)", [](DebugInfo& info, bool value) { info.*isOn = value; })
+        .method("bool get_" + name + "()", [](const DebugInfo& info) { return info.*isOn; });
+}
+
+void registerDebugInfoAPI(asIScriptEngine& engine) {
+    ScriptClass<DebugInfo> type(engine, "DebugInfo");
+    type.counted()
+        .factory<>("DebugInfo @f()")
+        .method("void setDefaultMat(Material@)", [](DebugInfo& info, Material* value) { info.defaultMat = value; })
+        .method("void setSkeletonOffset(const Vector3& in)",
+                [](DebugInfo& info, const Vector3& offset) { info.skeletonOffset = offset; });
+    registerDebugSwitch<&DebugInfo::skeletons>(type, "skeletons");
+    registerDebugSwitch<&DebugInfo::boundingvolumes>(type, "boundingvolumes");
+    registerDebugSwitch<&DebugInfo::proxies>(type, "proxies");
+    registerDebugSwitch<&DebugInfo::ragdollCenterOfMass>(type, "ragdollCenterOfMass");
+    registerDebugSwitch<&DebugInfo::collectVolumes>(type, "collectVolumes");
 }
 
 template <class T>
@@ -146,8 +169,8 @@ void scriptPick(Canvas& canvas, uint32_t x, uint32_t y, const SharedPtr<Delegate
 void declareRenderTypes(asIScriptEngine& engine) {
     declareValueType<Color>(engine, "Color", ValueFields::Floats);
     declareValueType<Projection>(engine, "Projection");
-    for (const char* name :
-         {"Viewport", "Camera", "Canvas", "RenderTexture", "Light", "PointLight", "SpotLight", "DirectionalLight"})
+    for (const char* name : {"Viewport", "Camera", "DebugInfo", "Canvas", "RenderTexture", "Light", "PointLight",
+                             "SpotLight", "DirectionalLight"})
         declareReferenceType(engine, name);
 
     declareEnum(engine, "zLightType",
@@ -175,6 +198,7 @@ void registerRenderAPI(asIScriptEngine& engine) {
     registerCanvasAPI(engine);
     registerViewportAPI(engine);
     registerCameraAPI(engine);
+    registerDebugInfoAPI(engine);
     registerLightAPI(engine);
 }
 

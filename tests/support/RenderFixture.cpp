@@ -2,6 +2,7 @@
 
 #include "render/gl/DeferredLightingDevice.h"
 #include "render/gl/GLWindow.h"
+#include "render/gl/OpenGL.h"
 #include "runtime/EventLoop.h"
 #include "scene/resources/FreeImageBitmap.h"
 #include "support/Files.h"
@@ -9,7 +10,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 namespace Zorvik::Test {
 
@@ -74,6 +77,23 @@ std::vector<Color> TestWindow::picture() const {
 Color TestWindow::pixel(uint32_t x, uint32_t y) const {
     EXPECT_LT(x, window->width);
     return picture().at(y * window->width + x);
+}
+
+Usage TestWindow::measureUsage() const {
+    Usage usage;
+    withContext([&] {
+        glFinish();
+        // A driver either reuses names, which keeps them small, or counts on; then buffers have the highest.
+        GLuint newest = 0;
+        glGenBuffers(1, &newest);
+        glDeleteBuffers(1, &newest);
+        for (GLuint name = 1; name <= std::max(newest, 5000u); ++name)
+            usage.glObjects += glIsTexture(name) + glIsBuffer(name) + glIsVertexArray(name) + glIsFramebuffer(name) +
+                               glIsRenderbuffer(name) + glIsProgram(name) + glIsShader(name);
+    });
+    const struct mallinfo2 heap = mallinfo2();
+    usage.heapBytes = heap.uordblks + heap.hblkhd;
+    return usage;
 }
 
 void TestWindow::resize(uint32_t width, uint32_t height) const {

@@ -35,6 +35,12 @@ namespace Zorvik::Test {
 /// An image with alpha. `pixels` run from the bottom row up.
 [[nodiscard]] SharedPtr<Texture> makeTexture(uint32_t width, uint32_t height, const std::vector<Color>& pixels);
 
+/// What a leak would make grow. A sanitizer brings its own allocator, so under one `heapBytes` stands still.
+struct Usage {
+    int glObjects = 0;
+    size_t heapBytes = 0;
+};
+
 /// An open window whose picture can be read back from the X server, whatever other tests put in front of it.
 class TestWindow {
 public:
@@ -55,6 +61,8 @@ public:
 
     /// Waits for the last frame, and calls `work` with the window's OpenGL context current.
     void withContext(const std::function<void()>& work) const;
+
+    [[nodiscard]] Usage measureUsage() const;
 
     /// Does what a user does who drags the window's corner.
     void resize(uint32_t width, uint32_t height) const;

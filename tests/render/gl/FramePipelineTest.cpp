@@ -1,9 +1,6 @@
 #include "render/PickingRequest.h"
 #include "render/RenderTexture.h"
-#include "render/gl/OpenGL.h"
 #include "support/RenderFixture.h"
-
-#include <malloc.h>
 
 namespace Zorvik::Test {
 
@@ -11,26 +8,6 @@ namespace {
 
 class FramePipelineTest : public RenderTest {
 protected:
-    struct Usage {
-        int glObjects = 0;
-        size_t heapBytes = 0;
-    };
-
-    Usage measure() {
-        constexpr GLuint LAST_NAME = 2000;
-        Usage usage;
-        window.withContext([&] {
-            glFinish();
-            for (GLuint name = 1; name <= LAST_NAME; ++name)
-                usage.glObjects += glIsTexture(name) + glIsBuffer(name) + glIsVertexArray(name) +
-                                   glIsFramebuffer(name) + glIsRenderbuffer(name) + glIsProgram(name) +
-                                   glIsShader(name);
-        });
-        const struct mallinfo2 heap = mallinfo2();
-        usage.heapBytes = heap.uordblks + heap.hblkhd;
-        return usage;
-    }
-
     /// Has a frame drawn with all kinds of new things, which are gone before it has been.
     void churn() {
         const auto texture = makeShared<RenderTexture>(128, 128);
@@ -62,7 +39,7 @@ protected:
         // One frame lets go of the last, and the next deletes what that held.
         draw();
         draw();
-        return measure();
+        return window.measureUsage();
     }
 };
 
