@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Path.h"
+#include "loaders/fbx/FBXLevelLoader.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "scene/Locator.h"
@@ -18,7 +19,9 @@ T* entryAt(const Map<String, SharedPtr<T>>& map, uint32_t index) {
 
 } // namespace
 
-Level::Level(Scene* scene, ResourcePool* pool) : scene(scene), pool(pool) {}
+Level::Level(Scene* scene, ResourcePool* pool) : scene(scene), pool(pool) {
+    loaders.insert("fbx", makeShared<FBXLevelLoader>(*this));
+}
 
 Level::~Level() = default;
 

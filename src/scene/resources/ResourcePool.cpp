@@ -6,6 +6,7 @@
 #include "loaders/3ds/A3DSLoader.h"
 #include "loaders/OBJLoader.h"
 #include "loaders/md5/MD5Loader.h"
+#include "loaders/fbx/FBXLoader.h"
 #include "render/Model.h"
 #include "scene/resources/BitmapFont.h"
 #include "scene/resources/Blueprint.h"
@@ -35,6 +36,9 @@ ResourcePool::ResourcePool() {
     addLoader<A3DSLoader>("3ds");
     addLoader<MD5Loader>("md5");
     addLoader<OBJLoader>("obj");
+    addLoader<FBXLoader>("fbx");
+    addLoader<FBXLoader>("dae");
+    addLoader<FBXLoader>("dxf");
     addLoader<WAVLoader>("wav");
     addLoader<OGGLoader>("ogg");
 }

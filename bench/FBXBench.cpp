@@ -1,0 +1,100 @@
+#include "ModelLoad.h"
+#include "Ratio.h"
+#include "scene/Level.h"
+#include "scene/Scene.h"
+#include "support/FBXFile.h"
+#include "support/Files.h"
+
+#include <cmath>
+
+namespace Zorvik::Bench {
+namespace {
+
+using Test::FBXFile;
+
+Test::TempDir directory;
+
+/// Rolling ground of 2 * `cells` * `cells` triangles, with a normal for each corner as exporters write them.
+FBXFile::Records terrain(int32_t cells) {
+    const int32_t side = cells + 1;
+    FBXFile::Reals points;
+    FBXFile::Reals uvs;
+    for (int32_t i = 0; i < side * side; ++i) {
+        const double x = i % side;
+        const double y = i / side;
+        points.insert(points.end(), {x, y, std::sin(x / 7) + std::sin(y / 11)});
+        uvs.insert(uvs.end(), {x / cells, y / cells});
+    }
+
+    FBXFile::Ints corners;
+    FBXFile::Ints uvIndices;
+    FBXFile::Reals normals;
+    for (int32_t cell = 0; cell < cells * cells; ++cell) {
+        const int32_t first = cell + cell / cells;
+        for (const int32_t point : {first, first + 1, first + side + 1, first, first + side + 1, first + side}) {
+            corners.push_back(corners.size() % 3 == 2 ? ~point : point);
+            uvIndices.push_back(point);
+            const double x = -std::cos(points[3 * point] / 7) / 7;
+            const double y = -std::cos(points[3 * point + 1] / 11) / 11;
+            const double length = std::hypot(x, y, 1.0);
+            normals.insert(normals.end(), {x / length, y / length, 1 / length});
+        }
+    }
+    return FBXFile::polygons(points, corners,
+                             {FBXFile::element("Normal", "ByPolygonVertex", normals),
+                              FBXFile::element("UV", "ByPolygonVertex", uvs, uvIndices), FBXFile::materialSlots({0})});
+}
+
+const std::string& largeModel() {
+    static const std::string path = [] {
+        FBXFile file;
+        file.material(file.mesh("Ground", terrain(500)), "Grass");
+        return directory.write("ground.fbx", file.binary());
+    }();
+    return path;
+}
+
+void fbxEngine(benchmark::State& state) {
+    loadWithEngine(state, largeModel());
+}
+
+void fbxAssimp(benchmark::State& state) {
+    loadWithAssimp(state, largeModel());
+}
+
+/// Mostly small meshes, with some lights and locators, whose names come in no order.
+std::string levelFile(int64_t nodeCount) {
+    FBXFile file;
+    for (int64_t i = 0; i < nodeCount; ++i) {
+        const std::string name = "Node" + std::to_string(i * 7919 % nodeCount);
+        const FBXFile::Properties place = {{"Lcl Translation", {double(i % 70 * 5), double(i / 70 * 5), 0}}};
+        if (i % 10 == 0)
+            file.node("Light", name, FBXFile::ROOT, place, {{"DecayStart", {3}}});
+        else if (i % 10 == 1)
+            file.node("Null", "ZLOC_" + name, FBXFile::ROOT, place);
+        else
+            file.material(file.mesh(name, terrain(2), FBXFile::ROOT, place), "Stone");
+    }
+    return directory.write("level.fbx", file.binary());
+}
+
+void level(benchmark::State& state) {
+    const String path = levelFile(state.range());
+    for (auto _ : state) {
+        const auto scene = makeShared<Scene>();
+        if (!makeShared<Level>(scene.get())->Load(path))
+            return state.SkipWithError("The level didn't load");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+}
+
+BENCHMARK(fbxEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(fbxAssimp)->Unit(benchmark::kMillisecond);
+BENCHMARK(level)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+const AtMost fbxTime{"FBX of 500,000 triangles, time / Assimp's", "fbxEngine", "fbxAssimp", 1.0};
+const AtMost fbxMemory{"FBX of 500,000 triangles, peak memory / Assimp's", "fbxEngine", "fbxAssimp", 1.0, PEAK_MEMORY};
+const AtMost levelGrowth{"Level, cost per node at 5,000 / at 500", "level/5000", "level/500", 2.0};
+
+} // namespace
+} // namespace Zorvik::Bench

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Map.h"
+#include "loaders/fbx/FBXReader.h"
+
+#include <optional>
+
+namespace Zorvik {
+
+class NormalRecords;
+enum class ShapeType : uint32_t;
+struct FBXBones;
+struct ImportedMesh;
+struct ImportedNode;
+struct Triangulation;
+
+/// Reads one mesh node into a model: as a surface for each material or, if the node's name begins with "ZBX_", "ZCX_"
+/// or "ZSP_", as a box, convex or sphere to collide with.
+///
+/// The vertices are the control points, followed by copies for texture seams and then for creases. None are welded.
+class FBXMesh : public FBXReader {
+public:
+    using FBXReader::FBXReader;
+
+    /// In level mode the vertices stay in the mesh's own space; otherwise they are moved into the model's.
+    /// Surfaces are appended, and left for the caller to sort.
+    bool read(const ImportedNode& meshNode, const FBXBones& bones, const SharedPtr<Model>& target, bool inLevelMode);
+
+private:
+    void findParentBone(const FBXBones& bones);
+    [[nodiscard]] Transform nodeTransform() const;
+    void readSkin(const FBXBones& bones);
+    void assignMaterials(const Map<String, SharedPtr<Material>>& materials);
+    bool createShape(ShapeType type);
+
+    // The geometry, in FBXMeshGeometry.cpp.
+    void createMesh(const String& meshName, const FBXBones& bones);
+    void readControlPoints(const Transform& placement);
+    void readTexCoords(const Triangulation& triangulation);
+    uint32_t duplicateVertex(uint32_t vertex);
+    void readLayers(const Triangulation& triangulation, const Transform& placement, NormalRecords& normalRecords);
+    void readGroups(const Triangulation& triangulation);
+
+    const ImportedNode* node = nullptr;
+    const ImportedMesh* source = nullptr;
+    bool levelMode = false;
+
+    /// Set for a mesh without skin that hangs rigidly from a bone.
+    std::optional<uint32_t> parentBone;
+    /// That bone's bind pose, followed by the nodes between it and the mesh.
+    Transform boneTransform;
+
+    SharedPtr<Mesh> mesh;
+    Array<uint32_t> triangles;           ///< Three vertex indices each.
+    Map<String, Array<uint32_t>> groups; ///< The triangles of each material, by its name. None is empty.
+};
+
+} // namespace Zorvik

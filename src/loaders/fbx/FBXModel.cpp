@@ -1,0 +1,44 @@
+#include "loaders/fbx/FBXModel.h"
+
+#include "loaders/fbx/FBXAnimation.h"
+#include "loaders/fbx/FBXLocator.h"
+#include "loaders/fbx/FBXMesh.h"
+#include "loaders/fbx/FBXSkeleton.h"
+#include "loaders/fbx/ImportedScene.h"
+#include "scene/Locator.h"
+
+namespace Zorvik {
+
+bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target) {
+    model = target;
+    FBXSkeleton skeleton(pool);
+    if (!skeleton.read(scene.root, model))
+        return fail(skeleton.getErrorText());
+    const FBXBones& bones = skeleton.getBones();
+
+    for (const ImportedNode* child : scene.root.children)
+        collect(*child, bones);
+    for (const ImportedNode* node : meshNodes)
+        if (FBXMesh mesh(pool); !mesh.read(*node, bones, model, false))
+            return fail(mesh.getErrorText());
+    if (FBXAnimation animation(pool); !animation.read(bones.boneNodes, scene, model))
+        return fail(animation.getErrorText());
+
+    model->surfaces.sort();
+    model->locators.sort([](const auto& a, const auto& b) { return a->get_name().compare(b->get_name()); });
+    return true;
+}
+
+/// What hangs from a locator only marks it for the artist, and is left out.
+void FBXModel::collect(const ImportedNode& node, const FBXBones& bones) {
+    if (FBXLocator::isLocator(node)) {
+        model->locators.add(FBXLocator::read(node, bones));
+        return;
+    }
+    if (node.kind == NodeKind::Mesh)
+        meshNodes.add(&node);
+    for (const ImportedNode* child : node.children)
+        collect(*child, bones);
+}
+
+} // namespace Zorvik

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "loaders/fbx/FBXReader.h"
+
+namespace Zorvik {
+
+struct FBXBones;
+struct ImportedNode;
+struct ImportedScene;
+
+/// Reads a whole scene into one model: its skeleton, locators, meshes and animations.
+class FBXModel : public FBXReader {
+public:
+    using FBXReader::FBXReader;
+
+    bool read(const ImportedScene& scene, const SharedPtr<Model>& target);
+
+private:
+    void collect(const ImportedNode& node, const FBXBones& bones);
+
+    Array<const ImportedNode*> meshNodes;
+};
+
+} // namespace Zorvik

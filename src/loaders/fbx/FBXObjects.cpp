@@ -1,0 +1,354 @@
+#include "loaders/fbx/FBXObjects.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace Zorvik {
+namespace {
+
+/// A property's name, type, label and flags come ahead of its value.
+constexpr size_t PROPERTY_VALUE = 4;
+
+template <class Enum>
+Enum enumProperty(const FBXProperties& properties, std::string_view name) {
+    return static_cast<Enum>(static_cast<int32_t>(properties.integer(name)));
+}
+
+/// Packs each `WIDTH` numbers of an array into a `T`. An incomplete last one is dropped.
+template <class T, size_t WIDTH>
+std::vector<T> readTuples(const FBXRecord& record) {
+    const std::vector<float> numbers = record.array<float>();
+    std::vector<T> tuples(numbers.size() / WIDTH);
+    for (size_t i = 0; i < tuples.size(); ++i) {
+        std::array<float, WIDTH> tuple;
+        std::copy_n(&numbers[i * WIDTH], WIDTH, tuple.begin());
+        tuples[i] = std::bit_cast<T>(tuple);
+    }
+    return tuples;
+}
+
+Mapping readMapping(std::string_view word) {
+    if (word == "ByVertice" || word == "ByVertex" || word == "ByControlPoint")
+        return Mapping::ByControlPoint;
+    if (word == "ByPolygonVertex")
+        return Mapping::ByPolygonVertex;
+    if (word == "ByPolygon")
+        return Mapping::ByPolygon;
+    return word == "AllSame" ? Mapping::AllSame : Mapping::Other;
+}
+
+template <class T>
+std::optional<LayerElement<T>> readElement(const FBXRecord* record, std::string_view valuesName,
+                                           std::string_view indicesName) {
+    if (!record)
+        return std::nullopt;
+    LayerElement<T> element;
+    element.mapping = readMapping((*record)["MappingInformationType"].text());
+    element.indexed = (*record)["ReferenceInformationType"].text() == "IndexToDirect";
+    if constexpr (std::is_integral_v<T>)
+        element.values = (*record)[valuesName].template array<T>();
+    else
+        element.values = readTuples<T, sizeof(T) / sizeof(float)>((*record)[valuesName]);
+    if (element.indexed)
+        element.indices = (*record)[indicesName].template array<int32_t>();
+    return element;
+}
+
+std::optional<LayerElement<int32_t>> readMaterialElement(const FBXRecord* record) {
+    if (!record)
+        return std::nullopt;
+    return LayerElement<int32_t>{.mapping = readMapping((*record)["MappingInformationType"].text()),
+                                 .indexed = (*record)["ReferenceInformationType"].text().starts_with("Index"),
+                                 .values = {},
+                                 .indices = (*record)["Materials"].array<int32_t>()};
+}
+
+void readPolygons(const FBXRecord& record, ImportedMesh& mesh) {
+    const std::vector<int32_t> indices = record.array<int32_t>();
+    mesh.polygonVertices.reserve(indices.size());
+    mesh.polygonEnds.reserve(indices.size() / 3);
+    for (const int32_t index : indices) {
+        const bool endsPolygon = index < 0;
+        const auto controlPoint = static_cast<uint32_t>(endsPolygon ? ~index : index);
+        if (controlPoint >= mesh.controlPoints.size())
+            throw ImportError(concat("A polygon uses control point ", controlPoint, ", which its mesh doesn't have"));
+        mesh.polygonVertices.push_back(controlPoint);
+        if (endsPolygon)
+            mesh.polygonEnds.push_back(static_cast<uint32_t>(mesh.polygonVertices.size()));
+    }
+}
+
+// The bits of a key's flags.
+constexpr int32_t KEY_CONSTANT = 0x2;
+constexpr int32_t KEY_CUBIC = 0x8;
+constexpr int32_t KEY_CONSTANT_NEXT = 0x100;
+constexpr int32_t KEY_TENSION_CONTINUITY_BIAS = 0x200;
+constexpr int32_t KEY_START_WEIGHTED = 0x1000000;
+constexpr int32_t KEY_END_WEIGHTED = 0x2000000;
+
+/// Two slopes, two packed weights and two packed velocities.
+constexpr size_t KEY_DATA_SIZE = 4;
+
+/// Text files hold these floats as the integers with the same bits, though older ones print them as they are.
+/// Small integers can't be bits, since those would be denormal.
+std::vector<float> readKeyData(const FBXRecord& record) {
+    constexpr double SMALLEST_NORMAL_BITS = 0x800000;
+    const bool isText = !record.values.empty() && record.values.front().type == FBXValue::Type::TextArray;
+    if (!isText)
+        return record.array<float>();
+    std::vector<float> data;
+    for (const double number : record.array<double>()) {
+        const bool isBits =
+            std::abs(number) >= SMALLEST_NORMAL_BITS && std::abs(number) <= UINT32_MAX && number == std::trunc(number);
+        data.push_back(isBits ? std::bit_cast<float>(static_cast<uint32_t>(static_cast<int64_t>(number)))
+                              : static_cast<float>(number));
+    }
+    return data;
+}
+
+float unpackWeight(uint32_t bits) {
+    constexpr float WHOLE_STRETCH = 9999.0f;
+    return std::min(static_cast<float>(bits & 0xFFFF) / WHOLE_STRETCH, 1.0f);
+}
+
+/// The slope of the line through a key's neighbours.
+float slopeAround(const std::vector<AnimationCurve::Key>& keys, size_t index) {
+    const AnimationCurve::Key& before = keys[index == 0 ? 0 : index - 1];
+    const AnimationCurve::Key& after = keys[std::min(index + 1, keys.size() - 1)];
+    const double seconds = (static_cast<double>(after.time) - static_cast<double>(before.time)) / TICKS_PER_SECOND;
+    return seconds > 0.0 ? static_cast<float>((after.value - before.value) / seconds) : 0.0f;
+}
+
+void shapeKey(std::vector<AnimationCurve::Key>& keys, size_t index, int32_t flags, const float* data) {
+    using enum AnimationCurve::Interpolation;
+    AnimationCurve::Key& key = keys[index];
+    if (flags & KEY_CONSTANT)
+        key.interpolation = flags & KEY_CONSTANT_NEXT ? ConstantNext : Constant;
+    if (!(flags & KEY_CUBIC))
+        return;
+    key.interpolation = Cubic;
+    if (flags & KEY_TENSION_CONTINUITY_BIAS) {
+        const float slack = 1.0f - data[0];
+        key.startSlope = slack * slopeAround(keys, index);
+        key.endSlope = slack * slopeAround(keys, std::min(index + 1, keys.size() - 1));
+        return;
+    }
+    key.startSlope = data[0];
+    key.endSlope = data[1];
+    const auto weights = std::bit_cast<uint32_t>(data[2]);
+    if (flags & KEY_START_WEIGHTED)
+        key.startWeight = unpackWeight(weights);
+    if (flags & KEY_END_WEIGHTED)
+        key.endWeight = unpackWeight(weights >> 16);
+}
+
+} // namespace
+
+FBXProperties::FBXProperties(const FBXRecord& object, const FBXRecord* classTemplate)
+    : own(object.find("Properties70")), inherited(classTemplate ? classTemplate->find("Properties70") : nullptr) {}
+
+const FBXRecord* FBXProperties::find(std::string_view name) const {
+    for (const FBXRecord* list : {own, inherited}) {
+        if (!list)
+            continue;
+        for (const FBXRecord& property : list->children)
+            if (property.values.size() > PROPERTY_VALUE && property.values.front().bytes == name)
+                return &property;
+    }
+    return nullptr;
+}
+
+int64_t FBXProperties::integer(std::string_view name, int64_t fallback) const {
+    const FBXRecord* property = find(name);
+    return property ? property->integer(PROPERTY_VALUE) : fallback;
+}
+
+double FBXProperties::real(std::string_view name, double fallback) const {
+    const FBXRecord* property = find(name);
+    return property ? property->real(PROPERTY_VALUE) : fallback;
+}
+
+Double3 FBXProperties::triple(std::string_view name, const Double3& fallback) const {
+    const FBXRecord* property = find(name);
+    if (!property)
+        return fallback;
+    return {property->real(PROPERTY_VALUE), property->real(PROPERTY_VALUE + 1), property->real(PROPERTY_VALUE + 2)};
+}
+
+String objectName(const FBXRecord& object) {
+    // A binary file has the class after the name, a text file before it.
+    const std::string_view full = object.text(1);
+    if (const size_t end = full.find(std::string_view("\0\1", 2)); end != full.npos)
+        return full.substr(0, end);
+    const size_t separator = full.find("::");
+    return separator == full.npos ? full : full.substr(separator + 2);
+}
+
+double readMetresPerUnit(const FBXProperties& settings) {
+    const double centimetres = settings.real("UnitScaleFactor", 1.0);
+    if (!std::isnormal(centimetres) || centimetres < 0.0)
+        throw ImportError("The file's unit is not a length");
+    return centimetres / 100.0;
+}
+
+Affine readConversion(const FBXProperties& settings) {
+    // The front axis points at the viewer, and so against the engine's +Y.
+    constexpr struct {
+        std::string_view axis, sign;
+        int64_t defaultAxis;
+        double direction;
+    } ENGINE_AXES[] = {{"CoordAxis", "CoordAxisSign", 0, 1.0},
+                       {"FrontAxis", "FrontAxisSign", 2, -1.0},
+                       {"UpAxis", "UpAxisSign", 1, 1.0}};
+
+    const double scale = readMetresPerUnit(settings);
+    Affine conversion = Affine::scaling({});
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& [axisName, signName, defaultAxis, direction] = ENGINE_AXES[i];
+        const auto axis = static_cast<size_t>(settings.integer(axisName, defaultAxis));
+        if (axis > 2 || conversion.axes[axis] != Double3{})
+            throw ImportError("The file's axes are not three different ones");
+        conversion.axes[axis][i] = direction * (settings.integer(signName, 1) < 0 ? -scale : scale);
+    }
+    return conversion;
+}
+
+ImportedNode readNode(const FBXRecord& object, const FBXProperties& properties) {
+    const auto move = [&](std::string_view name) { return Affine::translation(properties.triple(name)); };
+    const auto turn = [&](std::string_view name) { return Affine::rotation(properties.triple(name)); };
+    const Affine rotationPivot = move("RotationPivot");
+    const Affine scalingPivot = move("ScalingPivot");
+    const auto order = static_cast<uint64_t>(properties.integer("RotationOrder"));
+
+    ImportedNode node;
+    node.name = objectName(object);
+    NodeRig& rig = node.rig;
+    rig.rest = {properties.triple("Lcl Translation"), properties.triple("Lcl Rotation"),
+                properties.triple("Lcl Scaling", {1, 1, 1})};
+    if (order <= static_cast<uint64_t>(RotationOrder::ZYX))
+        rig.order = static_cast<RotationOrder>(order);
+    rig.beforeRotation = move("RotationOffset") * rotationPivot * turn("PreRotation");
+    rig.beforeScaling = (rotationPivot * turn("PostRotation")).inverse() * move("ScalingOffset") * scalingPivot;
+    rig.afterScaling = scalingPivot.inverse();
+    node.local = rig.compose(rig.rest);
+    node.geometric = move("GeometricTranslation") * turn("GeometricRotation") *
+                     Affine::scaling(properties.triple("GeometricScaling", {1, 1, 1}));
+    return node;
+}
+
+ImportedMesh readMesh(const FBXRecord& object) {
+    ImportedMesh mesh;
+    mesh.id = static_cast<uint32_t>(object.integer());
+    mesh.controlPoints = readTuples<Vector3, 3>(object["Vertices"]);
+    readPolygons(object["PolygonVertexIndex"], mesh);
+    mesh.normals = readElement<Vector3>(object.find("LayerElementNormal"), "Normals", "NormalsIndex");
+    mesh.tangents = readElement<Vector3>(object.find("LayerElementTangent"), "Tangents", "TangentsIndex");
+    mesh.binormals = readElement<Vector3>(object.find("LayerElementBinormal"), "Binormals", "BinormalsIndex");
+    mesh.colors = readElement<Color>(object.find("LayerElementColor"), "Colors", "ColorIndex");
+    mesh.texCoords = readElement<Vector2>(object.find("LayerElementUV"), "UV", "UVIndex");
+    mesh.smoothing = readElement<int32_t>(object.find("LayerElementSmoothing"), "Smoothing", "SmoothingIndex");
+    mesh.materials = readMaterialElement(object.find("LayerElementMaterial"));
+    return mesh;
+}
+
+SkinCluster readCluster(const FBXRecord& object) {
+    SkinCluster cluster;
+    cluster.controlPoints = object["Indexes"].array<int32_t>();
+    cluster.weights = object["Weights"].array<float>();
+    // Despite its name this is not the mesh's own transform: the link's inverse is already in it.
+    if (const std::vector<double> m = object["Transform"].array<double>(); m.size() == 16)
+        cluster.meshToLink = {{{{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}}}, {m[12], m[13], m[14]}};
+    return cluster;
+}
+
+ShadingModel readShadingModel(const FBXRecord& object) {
+    const String word = String(object["ShadingModel"].text()).getLowerCase();
+    return word == "phong" ? ShadingModel::Phong : word == "lambert" ? ShadingModel::Lambert : ShadingModel::Other;
+}
+
+ImportedMaterial readMaterial(const FBXRecord& object, const FBXProperties& properties) {
+    ImportedMaterial material;
+    material.name = objectName(object);
+    material.shading = readShadingModel(object);
+    const bool isStandard = material.shading != ShadingModel::Other;
+    if (isStandard || properties.has("DiffuseColor"))
+        material.diffuseColor = properties.triple("DiffuseColor", {0.8, 0.8, 0.8});
+    if (isStandard || properties.has("DiffuseFactor"))
+        material.diffuseFactor = properties.real("DiffuseFactor", 1.0);
+    material.emissiveFactor = static_cast<float>(properties.real("EmissiveFactor", 1.0));
+    material.transparencyFactor = static_cast<float>(properties.real("TransparencyFactor"));
+    material.specularFactor = static_cast<float>(properties.real("SpecularFactor", material.specularFactor));
+    material.shininessExponent = static_cast<float>(properties.real("ShininessExponent", material.shininessExponent));
+    return material;
+}
+
+ImportedTexture readTexture(const FBXRecord& object, const FBXProperties& properties) {
+    constexpr int64_t ALPHA_FROM_BLACK = 2;
+
+    // Each setting has a property and an older record. Exporters write either or both.
+    Double3 scale = properties.triple("Scaling", {1, 1, 1});
+    if (const FBXRecord* record = object.find("ModelUVScaling"); record && !FBXProperties(object).has("Scaling"))
+        scale = {record->real(0), record->real(1), 1.0};
+    const FBXRecord* alphaSource = object.find("Texture_Alpha_Source");
+    return {.fileName = object["FileName"].text(),
+            .scale = {scale[0], scale[1]},
+            .blackIsTransparent = alphaSource ? alphaSource->text().ends_with("Black")
+                                              : properties.integer("AlphaSource") == ALPHA_FROM_BLACK};
+}
+
+ImportedCamera readCamera(const FBXProperties& properties, double metresPerUnit) {
+    return {.projection = enumProperty<ImportedCamera::Projection>(properties, "CameraProjectionType"),
+            .aspectMode = enumProperty<ImportedCamera::AspectMode>(properties, "AspectRatioMode"),
+            .aspectWidth = properties.real("AspectWidth", 320.0),
+            .aspectHeight = properties.real("AspectHeight", 200.0),
+            .fieldOfView = static_cast<float>(properties.real("FieldOfView", 25.115)),
+            .autoClipPlanes = properties.integer("AutoComputeClipPanes") != 0,
+            .nearPlane = static_cast<float>(properties.real("NearPlane", 10.0) * metresPerUnit),
+            .farPlane = static_cast<float>(properties.real("FarPlane", 4000.0) * metresPerUnit)};
+}
+
+ImportedLight readLight(const FBXProperties& properties, double metresPerUnit) {
+    return {.type = enumProperty<ImportedLight::Type>(properties, "LightType"),
+            .color = toVector3(properties.triple("Color", {1, 1, 1})),
+            .decayStart = static_cast<float>(properties.real("DecayStart") * metresPerUnit),
+            .outerAngle = static_cast<float>(properties.real("OuterAngle", 45.0)),
+            .castShadows = properties.integer("CastShadows") != 0};
+}
+
+AnimationStack readStack(const FBXRecord& object, const FBXProperties& properties) {
+    return {.name = objectName(object),
+            .start = std::clamp(properties.integer("LocalStart"), -MAX_TICKS, MAX_TICKS),
+            .stop = std::clamp(properties.integer("LocalStop"), -MAX_TICKS, MAX_TICKS),
+            .layers = {}};
+}
+
+AnimationLayer readLayer(const FBXProperties& properties) {
+    return {.weight = properties.integer("Mute") ? 0.0 : properties.real("Weight", 100.0) / 100.0,
+            .overrides = properties.integer("BlendMode") != 0,
+            .tracks = {}};
+}
+
+AnimationCurve readCurve(const FBXRecord& object) {
+    const std::vector<int64_t> times = object["KeyTime"].array<int64_t>();
+    const std::vector<float> values = object["KeyValueFloat"].array<float>();
+    if (times.size() != values.size())
+        throw ImportError("An animation curve doesn't have one value for each key");
+    AnimationCurve curve;
+    curve.keys.reserve(times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        curve.keys.push_back({.time = times[i], .value = values[i]});
+
+    // Runs of keys share their flags and data. Keys that no run covers stay linear.
+    const std::vector<int32_t> runLengths = object["KeyAttrRefCount"].array<int32_t>();
+    const std::vector<int32_t> flags = object["KeyAttrFlags"].array<int32_t>();
+    std::vector<float> data = readKeyData(object["KeyAttrDataFloat"]);
+    data.resize(flags.size() * KEY_DATA_SIZE);
+    size_t key = 0;
+    for (size_t run = 0; run < std::min(runLengths.size(), flags.size()); ++run)
+        for (int32_t i = 0; i < runLengths[run] && key < curve.keys.size(); ++i)
+            shapeKey(curve.keys, key++, flags[run], &data[run * KEY_DATA_SIZE]);
+    return curve;
+}
+
+} // namespace Zorvik

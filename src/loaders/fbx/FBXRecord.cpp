@@ -1,0 +1,190 @@
+#include "loaders/fbx/FBXRecord.h"
+
+#include "loaders/fbx/ImportedScene.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Zorvik {
+namespace {
+
+/// A number that an integer type can't hold becomes the nearest one that it can.
+template <class To, class From>
+To convert(From value) {
+    using Limits = std::numeric_limits<To>;
+    if constexpr (std::is_floating_point_v<To>) {
+        return static_cast<To>(value);
+    } else if constexpr (std::is_integral_v<From>) {
+        return static_cast<To>(std::clamp<int64_t>(value, Limits::min(), Limits::max()));
+    } else {
+        if (value >= static_cast<From>(Limits::max()))
+            return Limits::max();
+        return value > static_cast<From>(Limits::min()) ? static_cast<To>(value) : Limits::min();
+    }
+}
+
+template <class T>
+T numberOf(const FBXValue& value) {
+    return value.type == FBXValue::Type::Real ? convert<T>(value.real) : convert<T>(value.integer);
+}
+
+template <class Stored, class T>
+void appendAs(std::string_view bytes, std::vector<T>& out) {
+    for (size_t at = 0; at + sizeof(Stored) <= bytes.size(); at += sizeof(Stored)) {
+        Stored element;
+        std::memcpy(&element, bytes.data() + at, sizeof element);
+        out.push_back(convert<T>(element));
+    }
+}
+
+template <class T>
+void appendBinary(char elementType, std::string_view bytes, std::vector<T>& out) {
+    switch (elementType) {
+    case 'f': return appendAs<float>(bytes, out);
+    case 'd': return appendAs<double>(bytes, out);
+    case 'i': return appendAs<int32_t>(bytes, out);
+    case 'l': return appendAs<int64_t>(bytes, out);
+    default: return appendAs<uint8_t>(bytes, out);
+    }
+}
+
+class Inflater {
+public:
+    explicit Inflater(std::string_view deflated) {
+        stream.next_in = reinterpret_cast<const Bytef*>(deflated.data());
+        stream.avail_in = static_cast<uInt>(deflated.size());
+        status = inflateInit(&stream);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() { inflateEnd(&stream); }
+
+    /// Only the last piece is short, so no piece ends within an element. Empty after the last.
+    std::string_view nextPiece() {
+        if (status == Z_STREAM_END)
+            return {};
+        stream.next_out = reinterpret_cast<Bytef*>(piece);
+        stream.avail_out = sizeof piece;
+        while (status == Z_OK && stream.avail_out > 0)
+            status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            throw ImportError("A compressed array is damaged");
+        return {piece, sizeof piece - stream.avail_out};
+    }
+
+private:
+    z_stream stream{};
+    int status;
+    char piece[32768];
+};
+
+template <class T>
+void appendDeflated(const FBXValue& array, std::vector<T>& out) {
+    Inflater inflater(array.bytes);
+    for (std::string_view piece; out.size() <= array.count && !(piece = inflater.nextPiece()).empty();)
+        appendBinary(array.elementType, piece, out);
+}
+
+template <class T>
+void appendText(std::string_view text, std::vector<T>& out) {
+    const auto isSeparator = [](char c) { return c == ',' || static_cast<uint8_t>(c) <= ' '; };
+    for (auto at = text.begin(); (at = std::find_if_not(at, text.end(), isSeparator)) != text.end();) {
+        const auto end = std::find_if(at, text.end(), isSeparator);
+        const FBXValue element = FBXValue::fromToken({at, end});
+        if (element.type == FBXValue::Type::Text)
+            throw ImportError("An array holds something that is not a number");
+        out.push_back(numberOf<T>(element));
+        at = end;
+    }
+}
+
+} // namespace
+
+size_t FBXValue::elementSize(char elementType) {
+    switch (elementType) {
+    case 'b':
+    case 'c': return 1;
+    case 'f':
+    case 'i': return 4;
+    case 'd':
+    case 'l': return 8;
+    default: return 0;
+    }
+}
+
+FBXValue FBXValue::fromToken(std::string_view token) {
+    const char* first = token.data() + token.starts_with('+');
+    const char* last = token.data() + token.size();
+    int64_t integer = 0;
+    if (const auto [end, error] = std::from_chars(first, last, integer); end == last && error == std::errc())
+        return {.type = Type::Integer, .integer = integer};
+
+    // Numbers out of range read as 0, and so do those like "-1.#IND", which some exporters print for a NaN.
+    double real = 0.0;
+    const char* end = std::from_chars(first, last, real).ptr;
+    if (end != first && (end == last || *end == '#'))
+        return {.type = Type::Real, .real = end == last ? real : 0.0};
+    return {.type = Type::Text, .bytes = token};
+}
+
+const FBXRecord* FBXRecord::find(std::string_view childName) const {
+    for (const FBXRecord& child : children)
+        if (child.name == childName)
+            return &child;
+    return nullptr;
+}
+
+const FBXRecord& FBXRecord::operator[](std::string_view childName) const {
+    static const FBXRecord missing;
+    const FBXRecord* child = find(childName);
+    return child ? *child : missing;
+}
+
+int64_t FBXRecord::integer(size_t index) const {
+    return index < values.size() ? numberOf<int64_t>(values[index]) : 0;
+}
+
+double FBXRecord::real(size_t index) const {
+    return index < values.size() ? numberOf<double>(values[index]) : 0.0;
+}
+
+std::string_view FBXRecord::text(size_t index) const {
+    return index < values.size() && values[index].type == FBXValue::Type::Text ? values[index].bytes : "";
+}
+
+template <class T>
+std::vector<T> FBXRecord::array() const {
+    std::vector<T> elements;
+    if (values.empty())
+        return elements;
+    const FBXValue& value = values.front();
+    elements.reserve(value.count);
+    switch (value.type) {
+    case FBXValue::Type::TextArray: appendText(value.bytes, elements); break;
+    case FBXValue::Type::RawArray: appendBinary(value.elementType, value.bytes, elements); break;
+    case FBXValue::Type::DeflatedArray: appendDeflated(value, elements); break;
+    default: throw ImportError(concat(name, " is not an array"));
+    }
+    if (elements.size() != value.count)
+        throw ImportError(concat("The array ", name, " is not as long as it says"));
+    return elements;
+}
+
+template std::vector<float> FBXRecord::array() const;
+template std::vector<double> FBXRecord::array() const;
+template std::vector<int32_t> FBXRecord::array() const;
+template std::vector<int64_t> FBXRecord::array() const;
+
+void checkFBXVersion(int64_t version) {
+    if (version / 1000 != 7)
+        throw ImportError(
+            concat("FBX version ", version, " is not supported; export the file as FBX 7 (2011 or later)"));
+}
+
+} // namespace Zorvik

@@ -1,0 +1,49 @@
+#include "loaders/fbx/FBXSDK.h"
+
+#include "core/Path.h"
+#include "loaders/fbx/AssimpImport.h"
+#include "loaders/fbx/FBXImport.h"
+#include "loaders/fbx/FBXRecord.h"
+#include "loaders/fbx/ImportedScene.h"
+
+#include <fstream>
+#include <string>
+
+namespace Zorvik {
+namespace {
+
+std::string readWholeFile(const String& fileName) {
+    std::ifstream stream = openAsset(fileName);
+    const std::streamoff size = stream.seekg(0, std::ios::end).tellg();
+    if (size < 0)
+        throw ImportError("Unable to open " + fileName);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!stream.seekg(0).read(bytes.data(), size))
+        throw ImportError("Unable to read " + fileName);
+    return bytes;
+}
+
+} // namespace
+
+FBXSDK::FBXSDK() = default;
+
+FBXSDK::~FBXSDK() = default;
+
+const ImportedScene* FBXSDK::import(const String& fileName) {
+    try {
+        scene = std::make_unique<ImportedScene>();
+        const std::string file = readWholeFile(fileName);
+        if (isBinaryFBX(file))
+            importFBX(parseBinaryFBX(file), *scene);
+        else if (isTextFBX(file))
+            importFBX(parseTextFBX(file), *scene);
+        else
+            importDAEOrDXF(file, getDirectory(toForwardSlashes(fileName)), *scene);
+    } catch (const std::exception& error) {
+        scene.reset();
+        errorText = String("Failed to initialize fbxImporter: ", error.what());
+    }
+    return scene.get();
+}
+
+} // namespace Zorvik

@@ -1,0 +1,147 @@
+#include "loaders/fbx/FBXRecord.h"
+#include "loaders/fbx/ImportedScene.h"
+
+#include <algorithm>
+
+namespace Zorvik {
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr const char* CUT_SHORT = "The file is cut short";
+
+bool isSpace(char c) {
+    return static_cast<uint8_t>(c) <= ' ';
+}
+
+bool endsWord(char c) {
+    return isSpace(c) || c == ',' || c == ':' || c == ';' || c == '{' || c == '}' || c == '"';
+}
+
+/// A record is `Name: value, value { children }`. Lines mean nothing, except that they end the comments.
+class TextParser {
+public:
+    explicit TextParser(std::string_view file)
+        : file(file), position(file.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0) {}
+
+    bool startsWithRecord() {
+        const char first = peek();
+        return first >= 'A' && first <= 'Z' && !readWord().empty() && accept(':');
+    }
+
+    FBXRecord parse() {
+        FBXRecord document;
+        while (peek() != END)
+            readRecord(document, 0);
+        if (const FBXRecord* version = document["FBXHeaderExtension"].find("FBXVersion"))
+            checkFBXVersion(version->integer());
+        return document;
+    }
+
+private:
+    /// A NUL in the file counts as a space, so `peek` never gives one otherwise.
+    static constexpr char END = '\0';
+
+    [[noreturn]] void fail(const char* problem) const {
+        const int64_t line = 1 + std::count(file.begin(), file.begin() + position, '\n');
+        throw ImportError(concat(position == file.size() ? CUT_SHORT : problem, " in line ", line));
+    }
+
+    /// Moves on to the next character that is neither a space nor in a comment.
+    char peek() {
+        while (position < file.size()) {
+            if (file[position] == ';')
+                position = std::min(file.find('\n', position), file.size());
+            else if (isSpace(file[position]))
+                ++position;
+            else
+                return file[position];
+        }
+        return END;
+    }
+
+    bool accept(char wanted) {
+        const bool found = peek() == wanted;
+        position += found;
+        return found;
+    }
+
+    std::string_view readWord() {
+        peek();
+        const size_t start = position;
+        while (position < file.size() && !endsWord(file[position]))
+            ++position;
+        return file.substr(start, position - start);
+    }
+
+    /// Also moves past the closing character.
+    std::string_view readUpTo(char closing) {
+        const size_t start = position;
+        position = std::min(file.find(closing, start), file.size());
+        if (position == file.size())
+            fail(CUT_SHORT);
+        return file.substr(start, position++ - start);
+    }
+
+    void readRecord(FBXRecord& parent, uint32_t depth) {
+        if (depth == FBXRecord::MAX_DEPTH)
+            fail("The records are nested too deeply");
+        FBXRecord& record = parent.children.emplace_back();
+        record.name = readWord();
+        if (record.name.empty() || !accept(':'))
+            fail("Expected the name of a record");
+        while (readValue(record)) {
+        }
+        if (accept('{'))
+            while (!accept('}'))
+                readRecord(record, depth + 1);
+    }
+
+    bool readValue(FBXRecord& record) {
+        while (accept(',')) {
+        }
+        if (accept('"')) {
+            record.values.push_back({.type = FBXValue::Type::Text, .bytes = readUpTo('"')});
+            return true;
+        }
+        if (accept('*')) {
+            record.values.push_back(readArray());
+            return true;
+        }
+        const size_t start = position;
+        const std::string_view word = readWord();
+        if (word.empty() || peek() == ':') {
+            position = start;
+            return false;
+        }
+        record.values.push_back(FBXValue::fromToken(word));
+        return true;
+    }
+
+    /// `*3 { a: 1,2,3 }`, after the star.
+    FBXValue readArray() {
+        const FBXValue count = FBXValue::fromToken(readWord());
+        if (count.type != FBXValue::Type::Integer || !accept('{'))
+            fail("Expected an array");
+        if (peek() != '}' && (readWord() != "a" || !accept(':')))
+            fail("Expected the elements of an array");
+        const std::string_view elements = readUpTo('}');
+        if (static_cast<uint64_t>(count.integer) > std::min<uint64_t>(elements.size(), UINT32_MAX))
+            fail("An array has a bad length");
+        return {.type = FBXValue::Type::TextArray, .count = static_cast<uint32_t>(count.integer), .bytes = elements};
+    }
+
+    std::string_view file;
+    size_t position;
+};
+
+} // namespace
+
+bool isTextFBX(std::string_view file) {
+    return TextParser(file).startsWithRecord();
+}
+
+FBXRecord parseTextFBX(std::string_view file) {
+    return TextParser(file).parse();
+}
+
+} // namespace Zorvik

@@ -1,0 +1,129 @@
+#include "loaders/fbx/ImportedAnimation.h"
+
+#include "loaders/fbx/ImportedScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zorvik {
+namespace {
+
+/// The keys on either side of a time, which are one and the same outside the keys' range.
+template <class Key>
+struct Stretch {
+    Stretch(const std::vector<Key>& keys, int64_t time) {
+        const auto next = std::partition_point(keys.begin(), keys.end(), [=](const Key& k) { return k.time <= time; });
+        from = next == keys.begin() ? &*next : &next[-1];
+        to = next == keys.end() ? from : &*next;
+        ticks = static_cast<double>(to->time) - static_cast<double>(from->time);
+        if (ticks > 0.0)
+            fraction = (static_cast<double>(time) - static_cast<double>(from->time)) / ticks;
+    }
+
+    const Key* from;
+    const Key* to;
+    double ticks;
+    double fraction = 0.0;
+};
+
+double bezier(double p0, double p1, double p2, double p3, double t) {
+    const double s = 1.0 - t;
+    return s * s * (s * p0 + 3.0 * t * p1) + t * t * (3.0 * s * p2 + t * p3);
+}
+
+/// With tangents of uneven weight, time is itself a cubic in the curve's parameter.
+double parameterAt(double fraction, const AnimationCurve::Key& key) {
+    if (key.startWeight == key.EVEN_WEIGHT && key.endWeight == key.EVEN_WEIGHT)
+        return fraction;
+    constexpr int HALVINGS = 30;
+    double low = 0.0;
+    double high = 1.0;
+    for (int i = 0; i < HALVINGS; ++i) {
+        const double middle = (low + high) / 2.0;
+        (bezier(0.0, key.startWeight, 1.0 - key.endWeight, 1.0, middle) <= fraction ? low : high) = middle;
+    }
+    return low;
+}
+
+bool hasCurve(const NodeTrack& track) {
+    for (const auto& property : track.channels)
+        for (const NodeTrack::Channel& channel : property)
+            if (channel.curve)
+                return true;
+    return !track.orientations.empty();
+}
+
+} // namespace
+
+double AnimationCurve::valueAt(int64_t time) const {
+    const Stretch stretch(keys, time);
+    const Key& from = *stretch.from;
+    const double start = from.value;
+    const double end = stretch.to->value;
+    if (stretch.fraction == 0.0)
+        return start;
+
+    switch (from.interpolation) {
+    case Interpolation::Constant: return start;
+    case Interpolation::ConstantNext: return end;
+    case Interpolation::Linear: return std::lerp(start, end, stretch.fraction);
+    case Interpolation::Cubic: break;
+    }
+    const double seconds = stretch.ticks / TICKS_PER_SECOND;
+    return bezier(start, start + seconds * from.startWeight * from.startSlope,
+                  end - seconds * from.endWeight * from.endSlope, end, parameterAt(stretch.fraction, from));
+}
+
+Affine NodeRig::compose(const NodeValues& values) const {
+    return frame * Affine::translation(values[NP_TRANSLATION]) * beforeRotation *
+           Affine::rotation(values[NP_ROTATION], order) * beforeScaling * Affine::scaling(values[NP_SCALING]) *
+           afterScaling;
+}
+
+NodeMotion::NodeMotion(const AnimationStack& stack, const ImportedNode& node) : node(node) {
+    for (const AnimationLayer& layer : stack.layers) {
+        const auto found = layer.tracks.find(&node);
+        if (found == layer.tracks.end())
+            continue;
+        const bool isBase = &layer == &stack.layers.front();
+        contributions.push_back({&found->second, isBase ? 1.0 : layer.weight, isBase || layer.overrides});
+        animated = animated || hasCurve(found->second);
+    }
+}
+
+void NodeMotion::Contribution::applyTo(NodeValues& values, int64_t time) const {
+    for (size_t property = 0; property < NP_COUNT; ++property) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const NodeTrack::Channel& channel = track->channels[property][axis];
+            if (!channel.curve && !channel.constant)
+                continue;
+            const double own = channel.curve ? channel.curve->valueAt(time) : *channel.constant;
+            double& value = values[property][axis];
+            if (overrides)
+                value = std::lerp(value, own, weight);
+            else if (property == NP_SCALING)
+                value *= std::lerp(1.0, own, weight);
+            else
+                value += own * weight;
+        }
+    }
+}
+
+Affine NodeMotion::localAt(int64_t time) const {
+    if (!animated)
+        return node.local;
+    NodeValues values = node.rig.rest;
+    for (const Contribution& contribution : contributions)
+        contribution.applyTo(values, time);
+
+    const std::vector<NodeTrack::OrientationKey>& orientations = contributions.front().track->orientations;
+    if (orientations.empty())
+        return node.rig.compose(values);
+    const Stretch stretch(orientations, time);
+    const Quaternion orientation =
+        stretch.from->orientation.slerp(stretch.to->orientation, static_cast<float>(stretch.fraction));
+    return node.rig.frame * Affine::translation(values[NP_TRANSLATION]) * Affine::rotation(orientation) *
+           Affine::scaling(values[NP_SCALING]);
+}
+
+} // namespace Zorvik
