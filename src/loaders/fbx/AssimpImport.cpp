@@ -131,7 +131,9 @@ private:
                 const auto link = nodes.find(entry->first);
                 SkinCluster& cluster = mesh.skin->emplace_back();
                 cluster.link = link == nodes.end() ? nullptr : link->second;
-                cluster.meshToLink = toAffine(bone->mOffsetMatrix);
+                // For a skin without the optional <bind_shape_matrix>, Assimp gives matrices of zeros.
+                if (bone->mOffsetMatrix.d4 != 0.0f)
+                    cluster.meshToLink = toAffine(bone->mOffsetMatrix);
             }
             for (const aiVertexWeight& weight : std::span(bone->mWeights, bone->mNumWeights))
                 influences[weight.mVertexId].emplace_back(entry->second, std::bit_cast<uint32_t>(weight.mWeight));

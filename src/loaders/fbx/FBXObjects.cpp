@@ -258,7 +258,8 @@ SkinCluster readCluster(const FBXRecord& object) {
     cluster.weights = object["Weights"].array<float>();
     // Despite its name this is not the mesh's own transform: the link's inverse is already in it.
     if (const std::vector<double> m = object["Transform"].array<double>(); m.size() == 16)
-        cluster.meshToLink = {{{{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}}}, {m[12], m[13], m[14]}};
+        cluster.meshToLink =
+            Affine{{{{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}}}, {m[12], m[13], m[14]}};
     return cluster;
 }
 

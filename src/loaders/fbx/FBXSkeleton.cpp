@@ -44,9 +44,14 @@ void FBXSkeleton::collectChildren(const ImportedNode& node, uint32_t parentBone)
 }
 
 void FBXSkeleton::readSkinPoses(const ImportedMesh& mesh) {
-    for (const SkinCluster& cluster : *mesh.skin)
-        if (const std::optional<uint32_t> bone = bones.find(cluster.link))
-            poses[*bone].transform = (mesh.firstNode->global * cluster.meshToLink.inverse()).toTransform();
+    for (const SkinCluster& cluster : *mesh.skin) {
+        const std::optional<uint32_t> bone = bones.find(cluster.link);
+        if (!bone)
+            continue;
+        const Affine pose =
+            cluster.meshToLink ? mesh.firstNode->global * cluster.meshToLink->inverse() : cluster.link->global;
+        poses[*bone].transform = pose.toTransform();
+    }
 }
 
 /// A root bone that no skin names stays at the origin.

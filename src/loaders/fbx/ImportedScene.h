@@ -37,7 +37,8 @@ struct LayerElement {
 /// The pull of one node on some of a mesh's control points.
 struct SkinCluster {
     const ImportedNode* link = nullptr;
-    Affine meshToLink;                  ///< In the pose in which the mesh was bound.
+    /// In the pose in which the mesh was bound. If the file doesn't tell, that is the pose at rest.
+    std::optional<Affine> meshToLink;
     std::vector<int32_t> controlPoints; ///< Unchecked, and not always as many as there are weights.
     std::vector<float> weights;
 };

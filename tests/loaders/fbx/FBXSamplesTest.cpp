@@ -79,7 +79,7 @@ std::string source(const std::string& id, const std::string& values, int count, 
 }
 
 /// In half metres with Y up: a quad whose top edge is on the joint Knee, which turns by 90 degrees in 0.7 s.
-std::string skinnedCollada() {
+std::string skinnedCollada(const std::string& bindShape = {}) {
     const std::string number = "<param name='X' type='float'/>";
     return "<COLLADA version='1.4.1'><asset><unit meter='0.5'/><up_axis>Y_UP</up_axis></asset>"
            "<library_geometries><geometry id='quad'><mesh>" +
@@ -88,7 +88,7 @@ std::string skinnedCollada() {
            "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
            "<triangles count='2'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2 0 2 3</p></triangles>"
            "</mesh></geometry></library_geometries><library_controllers><controller id='skin'><skin source='#quad'>" +
-           source("j", "Hip Knee", 2, 1, "<param name='JOINT' type='name'/>", "Name") +
+           bindShape + source("j", "Hip Knee", 2, 1, "<param name='JOINT' type='name'/>", "Name") +
            source("m", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 -2 0 0 1 0 0 0 0 1", 2, 16,
                   "<param name='TRANSFORM' type='float4x4'/>") +
            source("w", "1", 1, 1, number) +
@@ -113,7 +113,6 @@ TEST_F(FBXSamplesTest, ColladaSkinAndAnimation) {
     for (const zBindPose& pose : model->bindPoses)
         bones.push_back(pose.name.c_str());
     ASSERT_THAT(bones, ElementsAre("Hip", "Between", "Knee", "Toe"));
-    EXPECT_VEC3_NEAR(model->bindPoses[2].transform.get_position(), Vector3(0, 0, 1));
     EXPECT_TRANSFORM_NEAR(model->bindPoses[3].transform,
                           Transform({Vector3::UNIT_X, PI / 2}, {0, 0, 2}, {0.5, 0.5, 0.5}));
 
@@ -130,6 +129,11 @@ TEST_F(FBXSamplesTest, ColladaSkinAndAnimation) {
     ASSERT_EQ(kick.get_totalframes(), 22u);
     EXPECT_TRANSFORM_NEAR(*kick.getFrame(7)->find(2), Transform({Vector3::UNIT_X, PI / 6}, {0, 2, 0}));
     EXPECT_FALSE(kick.getFrame(7)->find(0));
+
+    // The mesh was a unit higher when it was bound, so the joints lie that much lower in it.
+    const std::string raised = "<bind_shape_matrix>1 0 0 0 0 1 0 1 0 0 1 0 0 0 0 1</bind_shape_matrix>";
+    const SharedPtr<Model> shifted = pool->getModel(write("b.dae", skinnedCollada(raised)));
+    EXPECT_VEC3_NEAR(shifted->bindPoses[2].transform.get_position(), Vector3(0.0, 0.0, 0.5));
 }
 
 } // namespace
