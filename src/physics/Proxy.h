@@ -166,7 +166,7 @@ public:
     [[nodiscard]] virtual Damping& get_damping() { return damping; }
     [[nodiscard]] virtual AutoDisable& get_autodisable() { return autoDisable; }
 
-    // These only log an error. Scripts can't call methods on a property that has no setter.
+    // These only log an error.
     void set_damping(const Damping& other);
     void set_autodisable(const AutoDisable& other);
 

@@ -348,7 +348,8 @@ TEST_F(AnimatorTest, HandlersMayTearEverythingDown) {
                     animator->stopAll();
                 step(0.25f, 3);
                 EXPECT_GE(calls, 1);
-                EXPECT_NEAR(bystander->get_position().x, 3, 1e-4f);
+                // The removal gave the scene a world, so objects are shown up to one of its steps behind.
+                EXPECT_NEAR(bystander->get_position().x, 3, 0.15f);
                 restart();
             }
 }

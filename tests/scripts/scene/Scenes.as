@@ -49,13 +49,13 @@ void test() {
     checkNear(fast.scene.simulationSpeed, 2, "speed");
 
     Object object;
-    fast.scene.add(object);
+    removed.scene.add(object);
     expectLog("WARNING - Object is already in a scene.");
     frozen.scene.add(object);
-    check(object.scene is fast.scene, "the first scene keeps the object");
-    fast.scene.remove(object);
-    removed.scene.add(object);
-    check(object.scene is removed.scene, "a scene made without a partition takes objects");
+    check(object.scene is removed.scene, "the first scene, made without a partition, keeps the object");
+    removed.scene.remove(object);
+    fast.scene.add(object);
+    check(object.scene is fast.scene, "a removed object can enter another scene");
 
     control.stepped += checkClocks;
     waitForDone();
