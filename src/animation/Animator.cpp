@@ -5,6 +5,7 @@
 #include "animation/ObjectKeyframeController.h"
 #include "animation/Skeleton.h"
 #include "core/Log.h"
+#include "physics/Ragdoll.h"
 #include "render/Model.h"
 #include "scene/Object.h"
 
@@ -57,6 +58,11 @@ template <class Predicate>
 bool anyIn(const Array<ControllerPtr>& playing, const Array<ControllerPtr>& paused, Predicate predicate) {
     return std::any_of(playing.begin(), playing.end(), predicate) ||
            std::any_of(paused.begin(), paused.end(), predicate);
+}
+
+void takeOverFrom(Ragdoll* ragdoll) {
+    if (ragdoll && ragdoll->controller.get_mode() == CM_PHYSICSDRIVEN)
+        ragdoll->controller.set_mode(CM_ANIMATIONDRIVEN);
 }
 
 } // namespace
@@ -113,6 +119,8 @@ void Animator::play(Animation* animation, bool looping, float rate) {
     ControllerPtr started = makeController(*animation, looping, rate);
     if (!started)
         return;
+    if (animation->getResourceType() == ResourceType::ModelAnimation)
+        takeOverFrom(object->get_ragdoll());
     catchUpWithObject();
     started->start(object->get_position());
     playing.add(std::move(started));

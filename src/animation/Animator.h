@@ -34,7 +34,8 @@ public:
     /// Plays the animation that the object's model has under this name.
     void play(const String& name, bool looping = true, float rate = 1.0f);
 
-    /// An animation that is playing or paused goes on from where it is, with the new settings.
+    /// An animation that is playing or paused goes on from where it is, with the new settings. Starting a model
+    /// animation switches a physics-driven ragdoll to `CM_ANIMATIONDRIVEN`.
     void play(Animation* animation, bool looping = true, float rate = 1.0f);
 
     void pause(const Animation* animation);

@@ -30,6 +30,9 @@ public:
     /// Has the solver build its chain from this bone's first joint.
     void set_IKSolver(IKSolver* solver);
 
+    /// Takes the pose in the world that a solver has found for this bone.
+    virtual void applyIKPose(const Transform& pose) { set_xForm(pose); }
+
 private:
     String boneName;
     SharedPtr<IKSolver> ikSolver;

@@ -50,6 +50,10 @@ public:
     [[nodiscard]] Object* getObject() const { return object; }
     [[nodiscard]] const Transform& getObjectTransform() const { return objectTransform; }
 
+    /// Brings the bones to where the object is now. That happens by itself, but another observer of the object may
+    /// need it sooner.
+    void followObject();
+
     /// Ends a simulation step for every bone's blender.
     void resolve();
 
@@ -62,7 +66,6 @@ private:
 
     void addBone(const String& name, const Transform& bindPose, uint32_t parentIndex);
     void attach(Object* owner);
-    void followObject();
     void onObjectChanged(const void* observable, Observable::UpdateType change);
     void onObjectDestroyed(const void* observable);
 

@@ -5,6 +5,7 @@
 #include "physics/CollisionInfo.h"
 #include "physics/Geom.h"
 #include "physics/World.h"
+#include "physics/joints/Joint.h"
 #include "physics/zMotionState.h"
 #include "scene/Object.h"
 #include "scene/Scene.h"
@@ -68,6 +69,8 @@ Proxy::~Proxy() {
 }
 
 void Proxy::attachToEntity(Entity* newEntity, bool findWorld) {
+    if (newEntity != entity)
+        detachJoints();
     if (entity)
         entity->removeObserver(this, Observable::Notification::Both);
     if (world)
@@ -97,11 +100,27 @@ bool Proxy::setWorld(World* newWorld) {
 }
 
 void Proxy::destroyBody() {
+    detachJoints();
     Proxy::setWorld(nullptr);
     body.reset();
     motionState.reset();
     placeholder.reset();
     clearGeoms();
+}
+
+void Proxy::addJoint(Joint* joint) {
+    if (!joints.contains(joint))
+        joints.add(joint);
+}
+
+void Proxy::removeJoint(Joint* joint) {
+    joints.remove(joint);
+}
+
+void Proxy::detachJoints() {
+    // Each takes itself off the list.
+    while (!joints.isEmpty())
+        joints.last()->detachEntity(entity);
 }
 
 btCollisionObject* Proxy::getCollisionObject() const {

@@ -19,6 +19,7 @@ namespace Zorvik {
 class ConvexHullGeom;
 class Entity;
 class Geom;
+class Joint;
 class Shape;
 class World;
 struct CollisionInfo;
@@ -99,6 +100,10 @@ public:
     [[nodiscard]] Entity* getEntity() const { return entity; }
     [[nodiscard]] World* getWorld() const { return world; }
     [[nodiscard]] btRigidBody* getBody() const { return body.get(); }
+
+    /// Whether a joint holds this proxy, be it enabled or not. A proxy leaves its joints for good when it leaves its
+    /// entity, is removed from its world or loses its body.
+    [[nodiscard]] bool hasJoints() const { return !joints.isEmpty(); }
 
     // Geometry. Each shape adds its mass to the proxy's, and the last one decides the inertia. A shape has the size it
     // is given, whatever the entity's scale is then, and follows later changes of that scale.
@@ -273,6 +278,7 @@ protected:
 
 private:
     friend class Geom;
+    friend class Joint;
     friend class World;
     friend class zKinematicController;
     friend class zMotionState;
@@ -281,6 +287,10 @@ private:
     void applyTypeToBody();
     void copySettings(const Proxy& source);
     void wake();
+
+    void addJoint(Joint* joint);
+    void removeJoint(Joint* joint);
+    void detachJoints();
 
     [[nodiscard]] bool hasForces() const;
     void enlistForces();
@@ -302,6 +312,7 @@ private:
 
     Entity* entity = nullptr;
     World* world = nullptr;
+    Array<SharedPtr<Joint>> joints;
 
     Vector3 previousPosition;
     Vector3 currentPosition;

@@ -6,6 +6,7 @@
 #include "core/shapes/Sphere.h"
 #include "physics/MeshGeoms.h"
 #include "physics/PrimitiveGeoms.h"
+#include "physics/joints/Joint.h"
 #include "render/Mesh.h"
 #include "scene/Entity.h"
 
@@ -181,6 +182,8 @@ void Proxy::followScale() {
             geom->rescale(ratio);
         reshape();
     }
+    for (const SharedPtr<Joint>& joint : joints)
+        joint->refresh();
 }
 
 } // namespace Zorvik

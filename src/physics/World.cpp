@@ -5,6 +5,7 @@
 #include "physics/CharacterProxy.h"
 #include "physics/ContactTracker.h"
 #include "physics/PlatformProxy.h"
+#include "physics/joints/Joint.h"
 #include "scene/Entity.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -39,6 +40,8 @@ struct World::Simulation {
 World::World(Scene* scene) : scene(scene), simulation(std::make_unique<Simulation>(*this)) {}
 
 World::~World() {
+    while (!joints.isEmpty())
+        joints.last()->detach();
     simulation->contacts.clear();
     while (!simulation->proxies.empty())
         (*simulation->proxies.begin())->destroyBody();
@@ -60,6 +63,8 @@ void World::takeStep() {
     moved.truncate(0);
     notify(UPDATE_ALL);
     applyForces();
+    for (const SharedPtr<Joint>& joint : joints)
+        joint->prepareStep();
 
     stepping = true;
     simulation->dynamicsWorld.stepSimulation(STEP, 0, STEP);
@@ -100,8 +105,10 @@ void World::addProxy(Proxy* proxy) {
 }
 
 void World::removeProxy(Proxy* proxy) {
-    if (proxy)
-        proxy->setWorld(nullptr);
+    if (!proxy)
+        return;
+    proxy->detachJoints();
+    proxy->setWorld(nullptr);
 }
 
 void World::set_gravity(const Vector3& gravity) {
@@ -146,6 +153,10 @@ void World::removePairsOf(const Proxy& proxy) {
 void World::addForcedProxy(Proxy& proxy) {
     if (!std::exchange(proxy.isForced, true))
         forced.add(&proxy);
+}
+
+void World::releaseJoint(Joint& joint) {
+    joints.remove(&joint);
 }
 
 void World::addMovedEntity(Entity& entity) {

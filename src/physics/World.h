@@ -10,9 +10,18 @@ class btDiscreteDynamicsWorld;
 
 namespace Zorvik {
 
+class BallJoint;
 class CharacterProxy;
+class ConeTwistJoint;
+class GearJoint;
+class GenericJoint;
+class HingeJoint;
 class PlatformProxy;
 class Scene;
+class SliderJoint;
+class SpringHingeJoint;
+class SpringJoint;
+class UniversalJoint;
 
 /// The physics of one scene. Its update observers are told at the start of every step. Script thread only.
 ///
@@ -40,7 +49,7 @@ public:
     /// Whether Bullet is in the middle of a step. No listener is called then.
     [[nodiscard]] bool isStepping() const { return stepping; }
 
-    // Both ignore null. The world holds no reference to a proxy.
+    // Both ignore null. The world holds no reference to a proxy. One that is removed leaves its joints.
     void addProxy(Proxy* proxy);
     void removeProxy(Proxy* proxy);
 
@@ -52,6 +61,31 @@ public:
     [[nodiscard]] Proxy* createProxy(zProxyType type = PT_STATIC) const;
     [[nodiscard]] PlatformProxy* createPlatformProxy(zProxyType type = PT_KINEMATIC) const;
     [[nodiscard]] CharacterProxy* createCharacterProxy() const;
+
+    // The world holds the new joint, so it stays in effect whether the caller keeps it or not. Unless
+    // `connectedCollisions` is set, its two bodies pass through each other. The joints' classes explain the vectors.
+    BallJoint* createBallJoint(Entity& a, Entity& b, const Vector3& worldPivot, bool connectedCollisions = false);
+    BallJoint* createBallJoint(Entity& a, Entity& b, const Vector3& pivotInA, const Vector3& pivotInB,
+                               bool connectedCollisions = false);
+    HingeJoint* createHingeJoint(Entity& a, Entity& b, const Vector3& pivot, const Vector3& axis,
+                                 bool connectedCollisions = false);
+    HingeJoint* createHingeJoint(Entity& a, Entity& b, const Vector3& pivot1, const Vector3& pivot2,
+                                 const Vector3& axis1, const Vector3& axis2, bool connectedCollisions = false);
+    SliderJoint* createSliderJoint(Entity& a, Entity& b, const Vector3& axis, bool connectedCollisions = false);
+    SliderJoint* createSliderJoint(Entity& a, Entity& b, const Vector3& pivotInBoth, const Vector3& axis,
+                                   bool connectedCollisions = false);
+    ConeTwistJoint* createConeTwistJoint(Entity& a, Entity& b, const Vector3& pivot, const Vector3& axis1,
+                                         const Vector3& axis2, bool connectedCollisions = false);
+    UniversalJoint* createUniversalJoint(Entity& a, Entity& b, const Vector3& anchor, const Vector3& axis1,
+                                         const Vector3& axis2, bool connectedCollisions = false);
+    SpringHingeJoint* createSpringHingeJoint(Entity& a, Entity& b, const Vector3& anchor, const Vector3& axis1,
+                                             const Vector3& axis2, bool connectedCollisions = false);
+    GearJoint* createGearJoint(Entity& a, Entity& b, const Vector3& axisA, const Vector3& axisB, float ratio = 1.0f,
+                               bool connectedCollisions = false);
+    GenericJoint* createGenericJoint(Entity& a, Entity& b, bool connectedCollisions = false);
+    GenericJoint* createGenericJoint(Entity& a, Entity& b, const Vector3& axis1, const Vector3& axis2,
+                                     bool connectedCollisions = false);
+    SpringJoint* createSpringJoint(Entity& a, Entity& b, bool connectedCollisions = false);
 
     /// Finds the first body on the way from `from` to `to`. If that is part of an object, the callback gets the object
     /// with its scene, the point and the normal; if not, this world's scene, null and zeros. It may be empty.
@@ -66,6 +100,7 @@ public:
     [[nodiscard]] btDiscreteDynamicsWorld& getDynamicsWorld() const;
 
 private:
+    friend class Joint;
     friend class Proxy;
     struct Simulation;
 
@@ -74,6 +109,10 @@ private:
     void removePairsOf(const Proxy& proxy);
     void addForcedProxy(Proxy& proxy);
     void addMovedEntity(Entity& entity);
+
+    template <class T, class... Arguments>
+    T* createJoint(Arguments&&... arguments);
+    void releaseJoint(Joint& joint);
 
     void takeStep();
     void applyForces();
@@ -86,6 +125,7 @@ private:
     std::unique_ptr<Simulation> simulation;
     Array<SharedPtr<Entity>> moved;
     Array<Proxy*> forced;
+    Array<SharedPtr<Joint>> joints;
     float accumulator = 0.0f; ///< Seconds that are yet to be stepped.
     bool stepping = false;
 };

@@ -121,7 +121,8 @@ void Entity::set_angVel(const Vector3& velocity) {
 }
 
 void Entity::set_proxy(Proxy* newProxy) {
-    detachProxy();
+    if (proxy != newProxy)
+        detachProxy();
     // The old one goes last: releasing its listeners may run script code.
     const SharedPtr<Proxy> replaced = std::exchange(proxy, newProxy);
     if (proxy)

@@ -4,6 +4,7 @@
 #include "animation/Skeleton.h"
 #include "core/Log.h"
 #include "physics/Proxy.h"
+#include "physics/Ragdoll.h"
 #include "render/Model.h"
 #include "runtime/script/ASScriptHandle.h"
 #include "scene/BoundingVolume.h"
@@ -60,6 +61,8 @@ Object::~Object() {
     // or a ray.
     notifyDestroyed();
     detachProxy();
+    if (ragdoll)
+        ragdoll->setObject(nullptr);
 }
 
 void Object::notify(UpdateType change) {
@@ -81,6 +84,10 @@ bool Object::combine(const Object* other) {
         return false;
     if (get_proxy() || other->get_proxy()) {
         logWarning("Couldn't combine objects (yet). Combining proxies is not yet supported");
+        return false;
+    }
+    if (ragdoll || other->ragdoll) {
+        logWarning("Couldn't combine objects. Combining ragdolls is not supported. Sorry!");
         return false;
     }
     if (!other->model)
@@ -140,6 +147,23 @@ void Object::set_animator(Animator* newAnimator) {
     newAnimator->setObject(this);
     if (Scene* scene = get_scene())
         scene->addAnimator(newAnimator);
+}
+
+void Object::set_ragdoll(Ragdoll* newRagdoll) {
+    if (ragdoll || !newRagdoll)
+        logError("Already have a ragdoll!");
+    if (ragdoll == newRagdoll)
+        return;
+
+    // The old one goes last: releasing the listeners of its bones' proxies may run script code.
+    const SharedPtr<Ragdoll> replaced = std::exchange(ragdoll, newRagdoll);
+    if (replaced)
+        replaced->setObject(nullptr);
+    if (!newRagdoll)
+        return;
+    if (Object* former = newRagdoll->getObject())
+        former->ragdoll.reset();
+    newRagdoll->setObject(this);
 }
 
 uint32_t Object::getLocatorCount() const {

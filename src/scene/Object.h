@@ -13,6 +13,7 @@ class BoundingVolume;
 class Locator;
 class Model;
 class Partition;
+class Ragdoll;
 class Scene;
 class Shape;
 class Skeleton;
@@ -73,6 +74,11 @@ public:
     /// object, so the one that had it loses it.
     void set_animator(Animator* newAnimator);
 
+    [[nodiscard]] Ragdoll* get_ragdoll() const { return ragdoll.get(); }
+
+    /// By the same rules as `set_animator`, except that a scene that the object is in already is not told.
+    void set_ragdoll(Ragdoll* newRagdoll);
+
     [[nodiscard]] uint32_t getLocatorCount() const;
     [[nodiscard]] Locator* getLocator(const String& locatorName) const;
     [[nodiscard]] Locator* getLocator(uint32_t index) const;
@@ -114,6 +120,7 @@ private:
 
     SharedPtr<Model> model;
     SharedPtr<Skeleton> skeleton;
+    SharedPtr<Ragdoll> ragdoll;
     SharedPtr<Animator> animator;
     std::unique_ptr<BoundingVolume> boundingVolume;
     Partition* partition = nullptr;

@@ -3,6 +3,7 @@
 #include "animation/Animator.h"
 #include "animation/ik/IKSolver.h"
 #include "core/Log.h"
+#include "physics/Ragdoll.h"
 #include "physics/World.h"
 #include "render/Light.h"
 #include "scene/Partition.h"
@@ -18,10 +19,15 @@ DirectionalLight* asDirectionalLight(Object& object) {
     return object.get_objectType() == OT_LIGHT ? dynamic_cast<DirectionalLight*>(&object) : nullptr;
 }
 
-/// False once the animator has been replaced, or its object has entered another scene after a `clear`.
+/// False once the object is gone, or has entered another scene after a `clear`.
+bool runsIn(const Scene& scene, const Object* object) {
+    return object && (!object->get_scene() || object->get_scene() == &scene);
+}
+
+/// Also false once the animator has been replaced.
 bool runsIn(const Scene& scene, const Animator& animator) {
     const Object* object = animator.getObject();
-    return object && object->get_animator() == &animator && (!object->get_scene() || object->get_scene() == &scene);
+    return runsIn(scene, object) && object->get_animator() == &animator;
 }
 
 } // namespace
@@ -55,6 +61,8 @@ bool Scene::add(Object* object) {
     }
     partition->add(*object);
     addAnimator(object->get_animator());
+    if (Ragdoll* ragdoll = object->get_ragdoll())
+        addRagdoll(*ragdoll);
     return true;
 }
 
@@ -68,6 +76,8 @@ void Scene::remove(Object* object) {
 
     animators.remove(object->get_animator());
     World* physics = get_world();
+    if (const Ragdoll* ragdoll = object->get_ragdoll())
+        removeRagdoll(*ragdoll);
     if (DirectionalLight* light = asDirectionalLight(*object)) {
         directionalLights.remove(light);
     } else if (Partition* node = object->getPartition()) {
@@ -86,6 +96,7 @@ void Scene::update(float frameMs) {
         const float fraction = world->update(seconds, stepped);
         applyAnimators(fraction);
         updateIKSolvers();
+        updateRagdolls(fraction);
         return;
     }
     updateAnimators(seconds);
@@ -104,10 +115,30 @@ World* Scene::get_world() {
 
 void Scene::onWorldStep(const void* /*observable*/, Observable::UpdateType /*change*/) {
     updateAnimators(World::STEP);
+    ragdolls.forEach([](Ragdoll& ragdoll) { ragdoll.onWorldStep(); });
 }
 
 void Scene::addAnimator(Animator* animator) {
     animators.add(animator);
+}
+
+void Scene::addRagdoll(Ragdoll& ragdoll) {
+    World* physics = get_world();
+    for (uint32_t i = 0; i < ragdoll.getBoneCount(); ++i) {
+        const RagBone* bone = ragdoll.getBone(i);
+        physics->addProxy(bone->get_proxy());
+        ikSolvers.add(bone->get_IKSolver());
+    }
+    ragdolls.add(&ragdoll);
+}
+
+void Scene::removeRagdoll(const Ragdoll& ragdoll) {
+    for (uint32_t i = 0; i < ragdoll.getBoneCount(); ++i) {
+        const RagBone* bone = ragdoll.getBone(i);
+        world->removeProxy(bone->get_proxy());
+        ikSolvers.remove(bone->get_IKSolver());
+    }
+    ragdolls.remove(&ragdoll);
 }
 
 void Scene::updateAnimators(float dt) {
@@ -125,6 +156,15 @@ void Scene::applyAnimators(float fraction) {
 
 void Scene::updateIKSolvers() {
     ikSolvers.forEach([](IKSolver& solver) { solver.solve(); });
+}
+
+void Scene::updateRagdolls(float fraction) {
+    ragdolls.forEach([this, fraction](Ragdoll& ragdoll) {
+        if (runsIn(*this, ragdoll.getObject()))
+            ragdoll.update(fraction);
+        else
+            ragdolls.remove(&ragdoll);
+    });
 }
 
 void Scene::collect(PartitionQuery& query) const {

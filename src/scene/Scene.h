@@ -13,6 +13,7 @@ class DirectionalLight;
 class IKSolver;
 class Object;
 class Partition;
+class Ragdoll;
 class SoundContext;
 class World;
 struct PartitionQuery;
@@ -62,15 +63,20 @@ public:
     float simulationSpeed = 1.0f;
 
 private:
+    void addRagdoll(Ragdoll& ragdoll);
+    void removeRagdoll(const Ragdoll& ragdoll);
+
     void onWorldStep(const void* observable, Observable::UpdateType change);
     void updateAnimators(float dt);
     void applyAnimators(float fraction);
     void updateIKSolvers();
+    void updateRagdolls(float fraction);
 
     SharedPtr<Partition> partition;
     SharedPtr<World> world;
     SharedPtr<SoundContext> soundContext;
     WeakList<Animator> animators;
+    WeakList<Ragdoll> ragdolls;
     WeakList<IKSolver> ikSolvers;
     Array<SharedPtr<DirectionalLight>> directionalLights;
 };

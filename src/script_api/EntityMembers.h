@@ -3,6 +3,7 @@
 #include "animation/Animator.h"
 #include "animation/Skeleton.h"
 #include "physics/Proxy.h"
+#include "physics/Ragdoll.h"
 #include "render/Model.h"
 #include "runtime/script/ScriptClass.h"
 #include "scene/Link.h"
@@ -70,6 +71,8 @@ void registerObjectMembers(ScriptClass<T>& type) {
         .method("Model@+ get_model() const", &Object::get_model)
         .method("void set_animator(Animator@+)", &Object::set_animator)
         .method("Animator@+ get_animator() const", &Object::get_animator)
+        .method("void set_ragdoll(Ragdoll@+)", &Object::set_ragdoll)
+        .method("Ragdoll@+ get_ragdoll() const", &Object::get_ragdoll)
         .method("Skeleton@+ get_skeleton()", &Object::get_skeleton)
         .method("Scene@+ get_scene()", &Object::get_scene)
         .method("zUInt getLocatorCount()", &Object::getLocatorCount)

@@ -7,6 +7,8 @@
 #include "physics/World.h"
 #include "render/Model.h"
 #include "script_api/CanvasMembers.h"
+#include "script_api/JointAPI.h"
+#include "script_api/RagdollAPI.h"
 
 #include <boost/function.hpp>
 
@@ -213,6 +215,8 @@ void declarePhysicsTypes(asIScriptEngine& engine) {
                 {{"CET_COLLISION", CET_COLLISION},
                  {"CET_COLLIDING", CET_COLLIDING},
                  {"CET_COLLISION_ENDED", CET_COLLISION_ENDED}});
+    declareJointTypes(engine);
+    declareRagdollTypes(engine);
 }
 
 void registerPhysicsAPI(asIScriptEngine& engine) {
@@ -220,6 +224,8 @@ void registerPhysicsAPI(asIScriptEngine& engine) {
     registerCharacter(engine);
     registerCollisionTypes(engine);
     registerWorld(engine);
+    registerJointAPI(engine);
+    registerRagdollAPI(engine);
 }
 
 } // namespace Zorvik

@@ -80,7 +80,7 @@ bool IKJoint::limitFrame(Transform& candidate) const {
 
 void IKJoint::applyToChild() const {
     if (Bone* bone = getChild())
-        bone->set_xForm(frame * childOffset);
+        bone->applyIKPose(frame * childOffset);
 }
 
 Transform IKJoint::boneWorldTransform(const Bone& bone) {
