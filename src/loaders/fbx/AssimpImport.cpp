@@ -61,6 +61,7 @@ T materialValue(const aiMaterial& material, const char* key, unsigned type, unsi
 ImportedMaterial convertMaterial(const aiMaterial& source, const String& directory) {
     const int shading = materialValue<int>(source, AI_MATKEY_SHADING_MODEL, aiShadingMode_Gouraud);
     const aiColor3D diffuse = materialValue(source, AI_MATKEY_COLOR_DIFFUSE, aiColor3D(1.0f));
+    const aiColor3D specular = materialValue(source, AI_MATKEY_COLOR_SPECULAR, aiColor3D(0.0f));
 
     ImportedMaterial material;
     material.name = materialValue(source, AI_MATKEY_NAME, aiString()).C_Str();
@@ -69,7 +70,8 @@ ImportedMaterial convertMaterial(const aiMaterial& source, const String& directo
     material.diffuseColor = {diffuse.r, diffuse.g, diffuse.b};
     material.diffuseFactor = 1.0;
     material.transparencyFactor = 1.0f - materialValue(source, AI_MATKEY_OPACITY, 1.0f);
-    material.specularFactor = materialValue(source, AI_MATKEY_SHININESS_STRENGTH, material.specularFactor);
+    // DAE has no specular factor. A matt material has a black specular colour instead.
+    material.specularFactor = std::max({specular.r, specular.g, specular.b});
     material.shininessExponent = materialValue(source, AI_MATKEY_SHININESS, material.shininessExponent);
 
     // A path that begins with a star numbers an embedded image.

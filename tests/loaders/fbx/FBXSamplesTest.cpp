@@ -48,7 +48,10 @@ TEST_F(FBXSamplesTest, OddSamples) {
         EXPECT_FALSE(pool->getModel(sampleModelPath(name))) << name;
     EXPECT_TRUE(pool->getModel(sampleModelPath("FBX/cubes_with_outofrange_float.fbx")));
     EXPECT_TRUE(pool->getModel(sampleModelPath("Collada/cameras.dae"))->surfaces.isEmpty());
-    EXPECT_EQ(pool->getModel(sampleModelPath("Collada/duck.dae"))->surfaces[0]->material->textures.count(), 1u);
+
+    const SharedPtr<Material> matt = pool->getModel(sampleModelPath("Collada/duck.dae"))->surfaces[0]->material;
+    EXPECT_EQ(matt->textures.count(), 1u);
+    EXPECT_EQ(matt->specularIntensity, 0.0f);
 }
 
 /// The bind poses come from the skin and the keys from the curves, so each checks the other.

@@ -1,6 +1,9 @@
+#include "scene/Level.h"
 #include "scene/Object.h"
 #include "scene/ObjectFactory.h"
+#include "scene/Scene.h"
 #include "support/A3DSFiles.h"
+#include "support/FBXFile.h"
 #include "support/MD5Files.h"
 #include "support/PoolFixture.h"
 
@@ -89,6 +92,11 @@ bool loadObject(ResourcePool& pool, const String& name) {
     return log.isEmpty();
 }
 
+bool loadLevel(ResourcePool& pool, const String& name) {
+    const auto scene = makeShared<Scene>();
+    return makeShared<Level>(scene.get(), &pool)->Load(name);
+}
+
 const Format FORMATS[] = {
     {"Png", "a.png", [](TempDir&) { return picture("PNG32"); }, false, repairPngChecksums},
     {"PalettePng", "a.png", [](TempDir&) { return picture("-interlace PNG PNG8"); }, false, repairPngChecksums},
@@ -101,6 +109,10 @@ const Format FORMATS[] = {
     {"Font", "a.fnt", fontFile},
     {"Wave", "a.wav", [](TempDir&) { return toneFile(20); }},
     {"Ogg", "a.ogg", [](TempDir&) { return oggFile(toneFile(2000)); }, true, repairOggChecksums},
+    {"FbxText", "a.fbx", [](TempDir&) { return assortedFBXFile().text(); }, true},
+    {"FbxBinary", "a.fbx", [](TempDir&) { return assortedFBXFile().binary(7400, false); }},
+    {"FbxWideCompressed", "a.fbx", [](TempDir&) { return assortedFBXFile().binary(7500); }},
+    {"FbxLevel", "a.fbx", [](TempDir&) { return assortedFBXFile().binary(7400, false); }, false, nullptr, loadLevel},
     {"A3ds", "a.3ds", cubeFile, true},
     {"Md5Wrapper", MD5Files::WRAPPER_PATH, md5File<&MD5Files::wrapper>, true},
     {"Md5Library", MD5Files::LIBRARY_PATH, md5File<&MD5Files::library>, true, nullptr, loadMD5Model},
