@@ -78,9 +78,9 @@ struct DefaultSortFunctor {
 /// buffer. `reallocate` is optional and used only for trivially copyable elements. Null means failure.
 template <class T>
 struct DefArrayTraits {
-    T* allocate(uint32_t capacity) { return static_cast<T*>(engineMalloc(capacity * sizeof(T))); }
+    T* allocate(uint32_t capacity) { return static_cast<T*>(engineMalloc(bytesFor<T>(capacity))); }
     T* reallocate(T* buffer, uint32_t oldCapacity, uint32_t capacity) {
-        return static_cast<T*>(engineRealloc(buffer, oldCapacity * sizeof(T), capacity * sizeof(T)));
+        return static_cast<T*>(engineRealloc(buffer, bytesFor<T>(oldCapacity), bytesFor<T>(capacity)));
     }
     void free(T* buffer) { engineFree(buffer); }
 };
@@ -228,11 +228,11 @@ public:
     /// The values may be this array's own.
     void append(std::span<const T> values) {
         const uintptr_t offset = reinterpret_cast<uintptr_t>(values.data()) - reinterpret_cast<uintptr_t>(elements);
-        const bool areOwn = offset < used * sizeof(T);
+        const bool areOwn = offset < bytesFor<T>(used);
         if (!makeRoom(used + values.size()))
             return;
         if (areOwn)
-            values = {elements + offset / sizeof(T), values.size()};
+            values = {elements + offset / bytesFor<T>(1), values.size()};
         for (const T& value : values)
             construct(value);
     }

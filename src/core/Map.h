@@ -71,7 +71,7 @@ public:
     /// An absent key is added with a default value.
     V& operator[](const K& key) {
         if (this->order != Order::Sorted) {
-            // The key may be one of those that the sort moves.
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the sort may move the key itself.
             const K copy = key;
             sort();
             return (*this)[copy];

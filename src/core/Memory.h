@@ -11,4 +11,9 @@ namespace Zorvik {
 [[nodiscard]] void* engineRealloc(void* block, size_t oldSize, size_t newSize);
 void engineFree(void* block);
 
+template <class T>
+[[nodiscard]] constexpr size_t bytesFor(size_t count) {
+    return count * sizeof(T); // NOLINT(bugprone-sizeof-expression): the elements may well be pointers.
+}
+
 } // namespace Zorvik

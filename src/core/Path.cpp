@@ -35,7 +35,7 @@ String findIgnoringCase(const String& directory, std::string_view rest) {
     const size_t slash = rest.find('/');
     const bool isLast = slash == std::string_view::npos;
     for (const String& spelling : spellingsOf(rest.substr(0, slash), directory)) {
-        const String path(directory, spelling, isLast ? "" : "/");
+        String path(directory, spelling, isLast ? "" : "/");
         if (isLast && isFile(path))
             return path;
         if (struct stat status; isLast || stat(path.c_str(), &status) != 0)

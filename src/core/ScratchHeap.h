@@ -110,7 +110,7 @@ public:
     /// The same for `count` value-initialised objects.
     template <class T>
     [[nodiscard]] std::span<T> createArray(size_t count) {
-        auto* first = static_cast<T*>(allocate(count * sizeof(T), alignof(T)));
+        auto* first = static_cast<T*>(allocate(bytesFor<T>(count), alignof(T)));
         if (!first)
             throw std::bad_alloc();
         for (size_t i = 0; i < count; ++i)
@@ -126,7 +126,7 @@ private:
 template <class T>
 struct ScratchAllocatorArrayTraits {
     /// Without a scope nothing can be allocated. That serves for the empty value which a failed look-up yields.
-    T* allocate(uint32_t capacity) { return scope ? static_cast<T*>(scope->allocate(capacity * sizeof(T))) : nullptr; }
+    T* allocate(uint32_t capacity) { return scope ? static_cast<T*>(scope->allocate(bytesFor<T>(capacity))) : nullptr; }
     void free(T*) {}
 
     ScratchScope* scope = nullptr;

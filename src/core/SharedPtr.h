@@ -219,15 +219,10 @@ template <class T, class... Args>
     return SharedPtr<T>(new T(std::forward<Args>(args)...));
 }
 
-/// Down-casts between counted classes. `dynamicCast` yields an empty handle for an object of another class.
+/// An unchecked down-cast between counted classes.
 template <class T, class U>
 [[nodiscard]] SharedPtr<T> staticCast(const SharedPtr<U>& handle) {
     return static_cast<T*>(handle.get());
-}
-
-template <class T, class U>
-[[nodiscard]] SharedPtr<T> dynamicCast(const SharedPtr<U>& handle) {
-    return dynamic_cast<T*>(handle.get());
 }
 
 } // namespace Zorvik

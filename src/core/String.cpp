@@ -90,6 +90,8 @@ String::~String() {
 }
 
 String& String::operator=(const String& other) {
+    if (this == &other)
+        return *this;
     if (other.room == 0)
         setCapacity(0);
     else

@@ -30,6 +30,7 @@ public:
     WalkTracker() = default;
     /// Walks belong to the object they started on, so a copy has none.
     WalkTracker(const WalkTracker&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): nothing is assigned.
     WalkTracker& operator=(const WalkTracker&) { return *this; }
     ~WalkTracker();
 

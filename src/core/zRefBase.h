@@ -77,6 +77,7 @@ namespace Detail {
 
 /// The control block in front of an object that came from `new`.
 [[nodiscard]] inline RefCount* getRefCount(const zRefBase* object) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the compiler takes pointer arithmetic here for an overrun.
     auto* header = reinterpret_cast<RefCount*>(reinterpret_cast<uintptr_t>(object) - sizeof(RefCount));
     if (header->get() != object && header->get()) [[unlikely]]
         Detail::reportCorruptHeader();

@@ -18,6 +18,9 @@ public:
     virtual void close() = 0;
     [[nodiscard]] virtual bool isOpen() const = 0;
 
+    /// SDL's id of the window, which is new each time it is opened; 0 while it is closed.
+    [[nodiscard]] virtual uint32_t id() const = 0;
+
     /// The window's width or height has changed.
     virtual void recreateTargets() = 0;
 

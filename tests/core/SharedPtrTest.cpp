@@ -37,7 +37,7 @@ TEST_F(SharedPtrTest, LastStrongReferenceDestroysTheObject) {
     EXPECT_EQ(getRefCount(node.get())->weakCount(), 3u);
 
     node = nullptr;
-    EXPECT_EQ(weak.lock(), dynamicCast<Node>(base));
+    EXPECT_EQ(weak.lock(), staticCast<Node>(base));
     EXPECT_EQ(deaths, 0);
     base.reset();
     EXPECT_EQ(deaths, 1);

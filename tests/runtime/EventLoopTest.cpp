@@ -95,6 +95,17 @@ TEST_F(EventLoopTest, AWindowFollowsResizeFocusAndClose) {
     EXPECT_FALSE(window->isOpen());
 }
 
+TEST_F(EventLoopTest, AReopenedWindowIgnoresWhatHappenedToItBefore) {
+    dispatchTo(handle.id(), windowEvent(SDL_WINDOWEVENT_RESIZED, 640, 480));
+    dispatchTo(handle.id(), windowEvent(SDL_WINDOWEVENT_CLOSE));
+    window->close();
+    window->open();
+
+    loop.update();
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(window->width, 320U);
+}
+
 TEST_F(EventLoopTest, QueuedEventsDontKeepAWindowAlive) {
     const uint32_t id = handle.id();
     trace.watch(window->get_Input().mouseMove(), "move");

@@ -1,3 +1,8 @@
+#include "runtime/Program.h"
+
+#include "core/ZorvException.h"
+#include "runtime/CallQueue.h"
+#include "runtime/SdlFixture.h"
 #include "support/NoDisplay.h"
 #include "support/ScriptProcess.h"
 
@@ -82,6 +87,24 @@ TEST_F(ProgramTest, GivesUpWithoutSdl) {
     setenv("SDL_VIDEODRIVER", "missing", 1);
     ChildProcess program = start();
     EXPECT_THAT(finish(program, 255), HasSubstr("ERROR - Couldn't Initialize SDL on this system"));
+}
+
+/// No script can cause these failures, so the program runs inside the test's process.
+using ProgramFailureTest = SdlTest;
+
+TEST_F(ProgramFailureTest, AnEngineExceptionIsLoggedAndGivesExitCodeOne) {
+    mainCallQueue().post([] { throw ZorvException("out of luck"); });
+    EXPECT_EQ(runProgram(0, nullptr), 1);
+    EXPECT_THAT(log.lines(), testing::Contains("ERROR - Error occurred: out of luck"));
+}
+
+TEST_F(ProgramFailureTest, ALibraryThatCallsExitDoesntLeaveTheProcessHanging) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto runUntilExit = [] {
+        mainCallQueue().post([] { std::exit(0); });
+        return runProgram(0, nullptr);
+    };
+    EXPECT_EXIT(runUntilExit(), testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ProgramTest, AnInterruptEndsTheScriptInOrder) {

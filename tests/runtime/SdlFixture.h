@@ -52,7 +52,7 @@ public:
     [[nodiscard]] bool isOpen() const override { return sdlWindow != nullptr; }
     void recreateTargets() override { targetWidth = window.width; }
     [[nodiscard]] uint32_t getDisplayIndex() const override { return SDL_GetWindowDisplayIndex(sdlWindow); }
-    [[nodiscard]] uint32_t id() const { return SDL_GetWindowID(sdlWindow); }
+    [[nodiscard]] uint32_t id() const override { return SDL_GetWindowID(sdlWindow); }
 
     bool vSync = false;
     uint32_t targetWidth = 0;

@@ -18,8 +18,6 @@ public:
 
     [[nodiscard]] const Vector3& getCenter() const { return center; }
     [[nodiscard]] float getRadius() const { return radius; }
-    [[nodiscard]] const Vector3& getLocalCenter() const { return localCenter; }
-    [[nodiscard]] float getLocalRadius() const { return localRadius; }
 
     /// The radius grows by the scale component of the largest magnitude.
     void update(const Transform& transform) override;

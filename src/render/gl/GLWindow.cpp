@@ -99,13 +99,17 @@ void GLWindow::close() {
     });
 }
 
+uint32_t GLWindow::id() const {
+    return sdlWindow ? SDL_GetWindowID(sdlWindow) : 0;
+}
+
 void GLWindow::setVSync(bool on) {
     windowQueue.post([on] { SDL_GL_SetSwapInterval(on ? 1 : 0); });
 }
 
 void GLWindow::setGrabInput(bool grab) {
     // By its ID, because the window may be gone by the time of the call.
-    mainCallQueue().post([id = sdlWindow ? SDL_GetWindowID(sdlWindow) : 0, on = grab ? SDL_TRUE : SDL_FALSE] {
+    mainCallQueue().post([id = id(), on = grab ? SDL_TRUE : SDL_FALSE] {
         if (SDL_Window* target = SDL_GetWindowFromID(id))
             SDL_SetWindowGrab(target, on);
         SDL_SetRelativeMouseMode(on);

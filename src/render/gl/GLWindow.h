@@ -42,6 +42,7 @@ public:
     void open() override;
     void close() override;
     [[nodiscard]] bool isOpen() const override { return sdlWindow != nullptr; }
+    [[nodiscard]] uint32_t id() const override;
     void recreateTargets() override;
     [[nodiscard]] uint32_t getDisplayIndex() const override;
 

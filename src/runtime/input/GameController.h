@@ -4,7 +4,7 @@
 #include "core/SharedPtr.h"
 #include "runtime/input/ControllerEvents.h"
 
-using SDL_GameController = struct _SDL_GameController;
+using SDL_GameController = struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier): SDL's own name.
 
 namespace Zorvik {
 

@@ -88,7 +88,8 @@ void Input::handleWindowEvent(const SDL_WindowEvent& event) {
         logWarning("This should never happen!");
         return;
     }
-    if (!window->isOpen())
+    // An event may have been under way while its SDL window was closed, and perhaps replaced.
+    if (!window->getHandle() || window->getHandle()->id() != event.windowID)
         return;
 
     switch (event.event) {
