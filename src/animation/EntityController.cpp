@@ -45,9 +45,9 @@ void EntityController::update(Entity& object, const Blender& blender, float dt) 
         current.setRotation(proxy->get_offset().get_quaternion() * proxy->getBodyRotation());
     }
     driven |= blender.getFlags();
-    if (blender.getFlags() & Observable::UPDATE_POSITION)
+    if (driven & Observable::UPDATE_POSITION)
         drivePosition(object, blender.getCurrent().get_position(), dt);
-    if (blender.getFlags() & Observable::UPDATE_ROTATION)
+    if (driven & Observable::UPDATE_ROTATION)
         driveRotation(object, blender.getCurrent().get_quaternion(), dt);
 }
 
@@ -79,8 +79,8 @@ void EntityController::pushTowards(Proxy& body, const Vector3& desired, float dt
 
 void EntityController::twistTowards(Proxy& body, const Quaternion& desired, float dt) {
     const Quaternion& measured = current.get_quaternion();
-    const Quaternion goal(
-        desired + rotationPid.correct(desired, measured, ornProportionalGain, ornIntegralGain, ornDifferentialGain, dt));
+    const Quaternion goal(desired + rotationPid.correct(desired, measured, ornProportionalGain, ornIntegralGain,
+                                                        ornDifferentialGain, dt));
     const Vector3 acceleration = (angularVelocity(dt, measured, goal) - body.get_angVel()) / dt;
     body.set_torque(limited(body.getLocalInertia() * acceleration, maxtorque));
 }

@@ -16,7 +16,8 @@ public:
     /// Forgets the way so far: the object stands at `pose`.
     void placeAt(const Transform& pose) { current = previous = pose; }
 
-    /// Steers `object` towards the blender's target, in the parts that the blender drives. `dt` is in seconds.
+    /// Steers `object` towards the blender's target, in every part that the blender has driven since the last
+    /// `reset`: a paused animation holds the object where it is. `dt` is in seconds.
     void update(Entity& object, const Blender& blender, float dt);
 
     /// The pose between those of the last two updates, with a scale of 1.

@@ -1,0 +1,116 @@
+#include "animation/Emitter.h"
+#include "animation/ObjectAnimation.h"
+#include "animation/ik/LimitedIKJoints.h"
+#include "physics/Proxy.h"
+#include "support/PhysicsFixture.h"
+#include "support/Rigs.h"
+#include "support/SceneFixtures.h"
+
+namespace Zorvik::Test {
+namespace {
+
+class AnimationWithPhysicsTest : public PhysicsTest {
+protected:
+    /// Has the object go 3 along X and turn by 1 about Z, in one second.
+    static Animator& playSlide(Object& object) {
+        const auto clip = makeShared<ObjectAnimation>("slide");
+        clip->addFrame(Vector3::ZERO, Quaternion());
+        clip->addFrame(Vector3(3, 0, 0), aboutZ(1));
+        clip->build(IM_LINEAR);
+        object.set_animator(new Animator);
+        object.get_animator()->play(clip.get(), false);
+        return *object.get_animator();
+    }
+
+    /// One update of `controller` towards `desired`, with a step of half a second.
+    static void steer(EntityController& controller, Object& object, const Transform& desired) {
+        Blender blender;
+        blender.add(desired, 1, Observable::UPDATE_ALL);
+        blender.resolve();
+        controller.active = true;
+        controller.update(object, blender, 0.5f);
+    }
+};
+
+TEST_F(AnimationWithPhysicsTest, APausedClipHoldsItsBody) {
+    for (const zProxyType type : {PT_KINEMATIC, PT_DYNAMIC}) {
+        SCOPED_TRACE(type);
+        const float y = 10 * float(type);
+        const auto box = addBox(type, {0, y, 0});
+        Animator& animator = playSlide(*box);
+        simulate(0.5f);
+        EXPECT_TRANSFORM_NEAR(box->get_xForm(), {aboutZ(0.5f), {1.5f, y, 0}}, 0.01f);
+
+        animator.pauseAll();
+        simulate(0.5f);
+        EXPECT_TRANSFORM_NEAR(box->get_xForm(), {aboutZ(0.5f), {1.5f, y, 0}}, 0.01f);
+
+        animator.resumeAll();
+        simulate(1);
+        EXPECT_TRANSFORM_NEAR(box->get_xForm(), {aboutZ(1), {3, y, 0}}, 0.01f);
+    }
+}
+
+TEST_F(AnimationWithPhysicsTest, ForceAndTorqueReachThePoseInOneStep) {
+    const auto box = addBox(PT_DYNAMIC, {1, 0, 0});
+    Proxy& body = *box->get_proxy();
+    body.setMassProps(5, {1, 2, 3});
+    box->set_linVel({0, 1, 0});
+
+    // The body has to reach 4 along X within the step and lose its 1 along Y.
+    EntityController plain;
+    steer(plain, *box, {aboutZ(1), {3, 0, 0}});
+    EXPECT_VEC3_NEAR(body.get_force(), {40, -10, 0});
+    EXPECT_VEC3_NEAR(body.get_torque(), {0, 0, 24 * std::sin(0.5f)}, 1e-4f);
+
+    body.set_mass(0.2f);
+    box->set_linVel({});
+    plain.maxtorque = 2;
+    steer(plain, *box, {aboutZ(1), {3, 0, 0}});
+    EXPECT_VEC3_NEAR(body.get_force(), {8, 0, 0}) << "a light body is pushed as if it weighed 1";
+    EXPECT_VEC3_NEAR(body.get_torque(), {0, 0, 2});
+}
+
+TEST_F(AnimationWithPhysicsTest, BonesMoveSmoothlyBetweenStepsAndTheBodyStays) {
+    const auto object = makeChain(2);
+    object->set_proxy(new Proxy(PT_KINEMATIC));
+    scene->add(object.get());
+    object->get_animator()->play(makeWalk(61, 60).get());
+    scene->update(2.1f * World::STEP * 1000);
+    for (int frame = 1; frame <= 10; ++frame) {
+        scene->update(0.4f * World::STEP * 1000);
+        EXPECT_VEC3_NEAR(object->get_skeleton()->getBone(1)->get_position(), {2.1f + 0.4f * float(frame), 1, 0}, 1e-3f);
+    }
+    EXPECT_VEC3_NEAR(object->get_position(), {});
+}
+
+TEST_F(AnimationWithPhysicsTest, AParticleWithABodyFliesInEachOfItsLives) {
+    const auto spark = addBox(PT_DYNAMIC);
+    scene->remove(spark.get());
+    const auto emitter = makeShared<Emitter>();
+    scene->add(emitter.get());
+    emitter->setVelocity(2);
+    emitter->addObjects(spark.get(), 1, 2);
+    for (int life = 0; life < 2; ++life) {
+        emitter->emit(1, true);
+        simulate(1);
+        std::vector<Object*> objects = objectsIn(*scene);
+        std::erase(objects, emitter.get());
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_VEC3_NEAR(objects[0]->get_position(), {0, 2, 0}, 0.05f);
+        objects[0]->get_proxy()->disable();
+        emitter->emit(0);
+    }
+}
+
+TEST_F(AnimationWithPhysicsTest, IKSeesABoneAtItsCentreOfMass) {
+    const auto bone = makeShared<Bone>("limb");
+    bone->setPosition(1, 0, 0);
+    bone->set_proxy(new Proxy(PT_DYNAMIC));
+    log.clear();
+    bone->get_proxy()->set_centerOfMassOffset({0, 2, 0});
+    EXPECT_VEC3_NEAR(IKJoint::boneWorldTransform(*bone).get_position(), {1, 2, 0});
+}
+
+} // namespace
+} // namespace Zorvik::Test

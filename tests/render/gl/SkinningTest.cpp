@@ -1,0 +1,58 @@
+#include "support/RenderFixture.h"
+#include "support/Rigs.h"
+
+namespace Zorvik::Test {
+namespace {
+
+using SkinningTest = RenderTest;
+
+/// An upright arm of two unit squares, with its elbow at z = 0.5. Each square follows one bone.
+SharedPtr<Model> makeArm() {
+    const auto model = makeShared<Model>();
+    model->bindPoses = {{"upper", {}}, {"lower", at(0, 0, 0.5f), 0}};
+    for (const uint32_t bone : {0u, 1u}) {
+        const auto surface = Surface::createPoster(1.0f, 1.0f);
+        Mesh& mesh = *surface->mesh;
+        for (Vector3& position : mesh.positions) {
+            position = position * Vector3(0.5f, 1, 1) + Vector3(0, 0, float(bone));
+            mesh.boneWeights.add({1, 0, 0, 0});
+            mesh.boneIndices.append(std::array{bone, 0u, 0u, 0u});
+        }
+        model->surfaces.add(surface);
+    }
+    return model;
+}
+
+TEST_F(SkinningTest, AClipBendsTheMeshOnScreen) {
+    const auto bend = makeClip(2, 1, 2, [](uint32_t frame, uint32_t bone) {
+        return bone == 0 ? Transform() : Transform({Vector3::UNIT_Y, float(frame) * PI / 2}, {0, 0, 0.5f});
+    });
+    const struct {
+        bool isLit;
+        bool isTextured;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    addSun();
+    for (const auto& [isLit, isTextured] : cases) {
+        SCOPED_TRACE(testing::Message() << "lit " << isLit << ", textured " << isTextured);
+        const auto material = isLit ? lit(Color::WHITE, MT_SKIN) : unlit(Color::WHITE, MT_SKIN);
+        if (isTextured)
+            material->addTexture({{}, makeTexture(1, 1, {Color::GREEN})});
+        const Color skin = isTextured ? Color::GREEN : Color::WHITE;
+
+        const auto arm = addModel(makeArm(), {-1, 4, -1}, 2.0f, material);
+        arm->set_animator(new Animator);
+        arm->get_animator()->play(bend.get(), false);
+        const Vector3 tips[] = {{-1, 4, 1.7f}, {0.2f, 4, 1.2f}, {0.7f, 4, 0}};
+        for (uint32_t pose = 0; pose < 3; ++pose) {
+            draw();
+            EXPECT_PIXEL(colorAt({-1, 4, -1.5f}), skin);
+            for (uint32_t tip = 0; tip < 3; ++tip)
+                EXPECT_PIXEL(colorAt(tips[tip]), tip == pose ? skin : Color::BLACK) << pose << " " << tip;
+            scene->update(500);
+        }
+        arm->get_model()->visible = false;
+    }
+}
+
+} // namespace
+} // namespace Zorvik::Test
