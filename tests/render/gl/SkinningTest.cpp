@@ -54,5 +54,15 @@ TEST_F(SkinningTest, AClipBendsTheMeshOnScreen) {
     }
 }
 
+TEST_F(SkinningTest, TheShadowBendsToo) {
+    addSun({1, 1, 0})->setShadowMap(TX_1024, TX_1024);
+    addQuad({0, 8, 0}, 16.0f, lit(Color::WHITE));
+    const auto arm = addModel(makeArm(), {-1, 4, -1}, 2.0f, lit(Color::WHITE, MT_SKIN));
+    arm->get_skeleton()->getBone("lower")->rotate(Vector3::UNIT_Y, PI / 2);
+    draw();
+    EXPECT_PIXEL(colorAt({4.5f, 8, 0}), Color::BLACK);
+    EXPECT_PIXEL(colorAt({3, 8, 1.5f}), grey(std::sqrt(0.5f)));
+}
+
 } // namespace
 } // namespace Zorvik::Test
