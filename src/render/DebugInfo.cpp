@@ -7,6 +7,7 @@
 #include "physics/MeshGeoms.h"
 #include "physics/PrimitiveGeoms.h"
 #include "physics/Proxy.h"
+#include "physics/Ragdoll.h"
 #include "render/DrawingState.h"
 
 namespace Zorvik {
@@ -145,8 +146,12 @@ void DebugInfo::beginFrame() {
 }
 
 void DebugInfo::addObject(Object& object) {
-    if (meshes[PROXIES])
+    if (meshes[PROXIES]) {
         addProxy(object);
+        if (const Ragdoll* ragdoll = object.get_ragdoll())
+            for (uint32_t i = 0; i < ragdoll->getBoneCount(); ++i)
+                addProxy(*ragdoll->getBone(i));
+    }
     if (meshes[BONES] && object.get_skeleton())
         addSkeleton(*object.get_skeleton());
 

@@ -90,9 +90,9 @@ void registerCameraAPI(asIScriptEngine& engine) {
 }
 
 template <bool DebugInfo::*isOn>
-void registerDebugSwitch(ScriptClass<DebugInfo>& type, const std::string& name) {
-    type.method("void set_" + name + "(bool)", [](DebugInfo& info, bool value) { info.*isOn = value; })
-        .method("bool get_" + name + "()", [](const DebugInfo& info) { return info.*isOn; });
+void registerDebugSwitch(ScriptClass<DebugInfo>& type, const char* setter, const char* getter) {
+    type.method(setter, [](DebugInfo& info, bool value) { info.*isOn = value; })
+        .method(getter, [](const DebugInfo& info) { return info.*isOn; });
 }
 
 void registerDebugInfoAPI(asIScriptEngine& engine) {
@@ -102,11 +102,13 @@ void registerDebugInfoAPI(asIScriptEngine& engine) {
         .method("void setDefaultMat(Material@)", [](DebugInfo& info, Material* value) { info.defaultMat = value; })
         .method("void setSkeletonOffset(const Vector3& in)",
                 [](DebugInfo& info, const Vector3& offset) { info.skeletonOffset = offset; });
-    registerDebugSwitch<&DebugInfo::skeletons>(type, "skeletons");
-    registerDebugSwitch<&DebugInfo::boundingvolumes>(type, "boundingvolumes");
-    registerDebugSwitch<&DebugInfo::proxies>(type, "proxies");
-    registerDebugSwitch<&DebugInfo::ragdollCenterOfMass>(type, "ragdollCenterOfMass");
-    registerDebugSwitch<&DebugInfo::collectVolumes>(type, "collectVolumes");
+    registerDebugSwitch<&DebugInfo::skeletons>(type, "void set_skeletons(bool)", "bool get_skeletons()");
+    registerDebugSwitch<&DebugInfo::boundingvolumes>(type, "void set_boundingvolumes(bool)",
+                                                     "bool get_boundingvolumes()");
+    registerDebugSwitch<&DebugInfo::proxies>(type, "void set_proxies(bool)", "bool get_proxies()");
+    registerDebugSwitch<&DebugInfo::ragdollCenterOfMass>(type, "void set_ragdollCenterOfMass(bool)",
+                                                         "bool get_ragdollCenterOfMass()");
+    registerDebugSwitch<&DebugInfo::collectVolumes>(type, "void set_collectVolumes(bool)", "bool get_collectVolumes()");
 }
 
 template <class T>

@@ -4,8 +4,8 @@
 #include "core/shapes/Pyramid.h"
 #include "core/shapes/Sphere.h"
 #include "physics/BulletMath.h"
-#include "physics/MeshGeoms.h"
 #include "physics/Proxy.h"
+#include "physics/Ragdoll.h"
 #include "render/Model.h"
 #include "support/MathMatchers.h"
 
@@ -95,6 +95,21 @@ TEST_F(DebugInfoTest, BonesJoinTheirParentsInTheWorld) {
         for (uint32_t i = 0; i < count; ++i)
             EXPECT_VEC3_NEAR(mesh.positions[mesh.indices[i]], ends[i], 1e-5f);
     }
+}
+
+TEST_F(DebugInfoTest, RagdollShowsTheBodiesOfItsBones) {
+    const auto model = makeShared<Model>();
+    model->bindPoses = {{"root", {}}, {"head", {{}, {0, 0, 5}}, 0}};
+    object->set_model(model.get());
+    object->set_ragdoll(new Ragdoll);
+    object->get_ragdoll()->addBone("bodiless", "root");
+    const SharedPtr<RagBone> head = object->get_ragdoll()->addBone("head", "head");
+    head->set_proxy(new Proxy(PT_DYNAMIC));
+    head->get_proxy()->addSphere(1);
+
+    info->addObject(*object);
+    EXPECT_NEAR(reachOf(*info->getMesh(DebugInfo::PROXIES), Vector3::UNIT_Z), 6, 1e-4f);
+    EXPECT_NEAR(reachOf(*info->getMesh(DebugInfo::PROXIES), -Vector3::UNIT_Z), -4, 1e-4f);
 }
 
 TEST_F(DebugInfoTest, VolumesAreOutlinedByTheirEdges) {

@@ -32,6 +32,8 @@ Object@ objectOf(Model@ model) {
 
 Viewport@ newViewport() {
     Camera camera(90, 1, 0.1f, 100);
+    @camera.debugInfoRef = DebugInfo();
+    camera.debugInfoRef.collectVolumes = true;
     addPassing(camera, 0, 0, 0);
     Viewport viewport(0, 0, 32, 32);
     viewport.addCamera(0, camera);
