@@ -9,7 +9,7 @@ namespace Zorvik {
 /// joint was made or an entity last scaled. Every setting outlasts a rebuild.
 class ConeTwistJoint : public Joint {
 public:
-    /// The pivot is a point of the world. The axes have no effect, and existing ragdolls are set up for that.
+    /// The pivot is a point of the world. The axes have no effect, and scripts rely on that.
     ConeTwistJoint(World& world, Entity& a, Entity& b, const Vector3& pivot, const Vector3& axis1, const Vector3& axis2,
                    bool connectedCollisions);
 
