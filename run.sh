@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Zorvik and runs a script: Scripts/main.as, or the one given.
+# Builds Zorvik and runs a script: Scripts/main.as, or the one given. Without a display it saves a screenshot.
 #
 #   ./run.sh [FILE.as]
 set -euo pipefail
@@ -13,6 +13,7 @@ elif (($# == 1)); then
 fi
 
 cd "$(dirname "$0")"
+root=$PWD
 source tools/common.sh
 install_packages
 build release zorvik
@@ -30,5 +31,5 @@ fi
 if [[ ${DISPLAY:-} || ${WAYLAND_DISPLAY:-} ]]; then
     exec "$zorvik"
 fi
-echo "There is no display, so Zorvik runs on a virtual one."
-with_virtual_display "$zorvik"
+echo "There is no display, so Zorvik plays for a few seconds on a virtual one."
+with_virtual_display "$root/tools/run-unattended.sh" "$zorvik" "$root/build/screenshot.png"
