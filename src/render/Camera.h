@@ -38,6 +38,9 @@ public:
     SharedPtr<DebugInfo> debugInfoRef; ///< What it draws over the scene, if anything.
 
 private:
+    /// Whatever model a camera is given, its volume stays what it sees.
+    void buildBoundingVolume() override {}
+
     bool enabled = true;
     Projection projection;
     SharedPtr<Material> lutMaterial;

@@ -23,7 +23,8 @@ Vector3 Texture::getTexCoordScale() {
     if (imageWidth == 0 || imageHeight == 0)
         return {1.0f, 1.0f, 1.0f};
 
-    if (!std::has_single_bit(bitmap->getWidth()) || !std::has_single_bit(bitmap->getHeight()))
+    // Padding would not reach a texture that is on the GPU already, and the factors would then crop the image.
+    if (!isReady() && !(std::has_single_bit(bitmap->getWidth()) && std::has_single_bit(bitmap->getHeight())))
         bitmap->enlargeCanvas(std::bit_ceil(imageWidth), std::bit_ceil(imageHeight));
     return {static_cast<float>(imageWidth) / static_cast<float>(bitmap->getWidth()),
             static_cast<float>(imageHeight) / static_cast<float>(bitmap->getHeight()), 1.0f};

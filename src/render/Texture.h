@@ -32,7 +32,8 @@ public:
     [[nodiscard]] uint32_t getImageWidth() const { return imageWidth; }
     [[nodiscard]] uint32_t getImageHeight() const { return imageHeight; }
 
-    /// Pads the bitmap to powers of two, and returns the factors that keep texture coordinates inside the image.
+    /// Pads the bitmap to powers of two unless it has been uploaded, and returns the factors that keep texture
+    /// coordinates inside the image.
     Vector3 getTexCoordScale();
 
     uint32_t bindClass = 0; ///< Only textures of class 0 are bound for drawing.

@@ -53,7 +53,7 @@ void Level::addLight(const String& key, const SharedPtr<Light>& light) {
 }
 
 void Level::addObject(const String& key, const SharedPtr<Object>& object) {
-    objects[key] = object;
+    (object->get_proxy() ? proxiedObjects : objects)[key] = object;
     addToScene(object.get());
 }
 

@@ -58,6 +58,7 @@ public:
     [[nodiscard]] Light* getLight(const String& key) const;
     [[nodiscard]] Light* getLight(uint32_t index) const;
 
+    // Objects that came with a physics proxy are neither counted nor found, and scripts rely on those indices.
     [[nodiscard]] uint32_t getObjectCount() const { return objects.count(); }
     [[nodiscard]] Object* getObject(const String& key) const;
     [[nodiscard]] Object* getObject(uint32_t index) const;
@@ -74,6 +75,7 @@ private:
     Map<String, SharedPtr<Light>> lights;
     Map<String, SharedPtr<Object>> objects;
     Map<String, SharedPtr<Locator>> locators;
+    Map<String, SharedPtr<Object>> proxiedObjects; ///< Only kept alive.
     SharedPtr<Scene> scene;
     SharedPtr<ResourcePool> pool;
     FoldCaseMap<SharedPtr<LevelLoader>> loaders;

@@ -63,6 +63,9 @@ Object::~Object() {
     detachProxy();
     if (ragdoll)
         ragdoll->setObject(nullptr);
+
+    // That destructor does still see it in a script variable that is being overwritten, so the members must be whole.
+    userRef.reset();
 }
 
 void Object::notify(UpdateType change) {

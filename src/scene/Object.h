@@ -110,7 +110,7 @@ protected:
     virtual void onSceneChanged() {}
 
     /// Replaces the bounding volume by a sphere around the model, or by none if the model has no mesh.
-    void buildBoundingVolume();
+    virtual void buildBoundingVolume();
 
 private:
     friend class Partition;

@@ -2,6 +2,7 @@
 
 #include "core/shapes/Ray.h"
 #include "core/shapes/Sphere.h"
+#include "render/Model.h"
 #include "render/Textures.h"
 #include "support/LogCapture.h"
 #include "support/MathMatchers.h"
@@ -65,6 +66,8 @@ TEST(Camera, ItsVolumeIsWhatItSeesHoweverItGotThere) {
         const auto projectedLast = makeShared<Camera>(60.0f, 1.0f, 1.0f, 2.0f);
         projectedLast->set_xForm(somewhere());
         projectedLast->setProjection(projection);
+        projectedLast->set_model(Model::createCube().get());
+        projectedLast->set_model(makeShared<Model>().get());
 
         for (const SharedPtr<Object>& camera : {SharedPtr<Object>(movedLast), {projectedLast}, {movedLast->clone()}}) {
             const auto sees = [&](float ndcX, float ndcY, float depth) {

@@ -20,6 +20,14 @@ TEST(Texture, PaddingGivesTheSameScaleEveryTime) {
     EXPECT_VEC3_NEAR(Texture().getTexCoordScale(), {1, 1, 1});
 }
 
+TEST(Texture, OneThatIsUploadedWithoutPaddingIsShownWhole) {
+    const auto gpuObject = makeShared<GPUObject>();
+    const auto texture = blackTexture(300, 200);
+    texture->gpuHandle.observe(gpuObject.get());
+    EXPECT_VEC3_NEAR(texture->getTexCoordScale(), {1, 1, 1});
+    EXPECT_EQ(texture->getBitmap()->getWidth(), 300u);
+}
+
 TEST(Material, ASurfaceIsReadyOnceEverythingItDrawsWithIsOnTheGpu) {
     const auto gpuObject = makeShared<GPUObject>();
     const auto surface = Surface::createPoster(1, 1);

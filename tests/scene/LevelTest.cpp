@@ -1,5 +1,6 @@
 #include "scene/Level.h"
 
+#include "physics/Proxy.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "scene/Locator.h"
@@ -32,6 +33,19 @@ TEST_F(LevelTest, FillsItsSceneAndKeepsWhatTheSceneDrops) {
     EXPECT_TRUE(object);
     level.reset();
     EXPECT_FALSE(object);
+}
+
+TEST_F(LevelTest, KeepsAnObjectWithAProxyButDoesNotListIt) {
+    auto wall = makeShared<Object>();
+    wall->set_proxy(new Proxy(PT_STATIC));
+    level->addObject("wall", wall);
+    EXPECT_EQ(wall->get_scene(), scene.get());
+    EXPECT_EQ(level->getObjectCount(), 0u);
+    EXPECT_FALSE(level->getObject("wall"));
+
+    const WeakPtr<Object> watched = std::exchange(wall, nullptr);
+    scene->clear();
+    EXPECT_TRUE(watched);
 }
 
 TEST_F(LevelTest, IndicesGoByNameButForTheLatest) {

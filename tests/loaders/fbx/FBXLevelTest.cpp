@@ -4,6 +4,7 @@
 #include "render/Light.h"
 #include "scene/Level.h"
 #include "scene/Scene.h"
+#include "support/SceneFixtures.h"
 
 namespace Zorvik::Test {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(FBXLevelTest, ObjectsCarryThePlacementAndMeshesStayInTheirOwnSpace) {
     file.mesh("Below", FBXFile::triangle(), file.mesh("ZLOC_Spawn", FBXFile::triangle(), file.bone("Bone", group)));
     ASSERT_TRUE(loadLevel());
 
-    EXPECT_EQ(level->getObjectCount(), 3u);
+    EXPECT_EQ(level->getObjectCount(), 2u);
     const Object& crate = *level->getObject("Crate");
     EXPECT_EQ(crate.get_scene(), scene.get());
     EXPECT_TRANSFORM_NEAR(crate.get_xForm(), Transform({Vector3::UNIT_X, PI / 2}, {0, 0, 5}, {2, 2, 2}));
@@ -34,7 +35,11 @@ TEST_F(FBXLevelTest, ObjectsCarryThePlacementAndMeshesStayInTheirOwnSpace) {
     EXPECT_EQ(mesh.positions[2], Vector3::UNIT_Y);
     EXPECT_EQ(mesh.normals[2], Vector3::UNIT_Z);
 
-    const auto& wall = dynamic_cast<Box&>(*level->getObject("ZBX_Wall")->get_model()->shapes[0]);
+    // The level doesn't list an object that collides.
+    std::vector<Object*> colliding = objectsIn(*scene);
+    std::erase_if(colliding, [](const Object* object) { return !object->get_proxy(); });
+    ASSERT_EQ(colliding.size(), 1u);
+    const auto& wall = dynamic_cast<Box&>(*colliding[0]->get_model()->shapes[0]);
     EXPECT_TRANSFORM_NEAR(wall.getWorldTransform(), Transform({}, {1, 1, 0}, {2, 2, 0}));
 
     const Locator& spawn = *level->getLocator("ZLOC_Spawn");

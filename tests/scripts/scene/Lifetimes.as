@@ -21,6 +21,24 @@ class Meddler : iRefObj {
     ~Meddler() { scene.add(tagged()); }
 }
 
+Object@ player;
+
+/// A variable lets go of its object before it takes its new value.
+class Mourner : iRefObj {
+    ~Mourner() {
+        if (player is null)
+            return;
+        player.setPosition(1, 2, 3);
+        checkEqual(player.model.getSurfaceCount(), 1, "surfaces of an object that is being dropped");
+    }
+}
+
+void lastWords() {
+    @player = ObjectFactory().createCube();
+    @player.userRef = Mourner();
+    @player = null;
+}
+
 void userReferences() {
     Object@ object = tagged();
     check(cast<Tag>(object.userRef) !is null && object.userRef is object.userRef, "the reference reads back");
@@ -67,6 +85,7 @@ void scenesHoldTheirObjects() {
 
 void test() {
     userReferences();
+    lastWords();
     handlesLeaveNoReferences();
     scenesHoldTheirObjects();
 }
