@@ -137,7 +137,10 @@ TEST_F(RagdollTest, BoundsStayWhenTheObjectJumpsToTheCentreOfMass) {
 TEST_F(RagdollTest, MovingTheObjectTakesTheBodiesAlong) {
     scene->add(doll.get());
     step();
-    doll->setPosition(10, 0, 0);
+    // Whichever of the two observers hears of it first.
+    doll->editXForm().setPosition(10, 0, 0);
+    doll->notifyOthers(doll->get_skeleton(), Observable::UPDATE_POSITION);
+    EXPECT_VEC3_NEAR(ragBone(1).get_position(), {10, 0, 0}, 1e-3f);
     doll->rotate(aboutZ(PI / 2));
     doll->setScale(2.0f);
     step(10);
@@ -346,12 +349,15 @@ void dropInOrder(std::span<const int> order, bool inCallback) {
     EXPECT_TRUE(isDone && watched.expired());
 }
 
-TEST(RagdollLifetimeTest, HandlesGoInAnyOrder) {
+using RagdollLifetimeTest = testing::TestWithParam<bool>;
+
+INSTANTIATE_TEST_SUITE_P(, RagdollLifetimeTest, testing::Bool());
+
+TEST_P(RagdollLifetimeTest, HandlesGoInAnyOrder) {
     int order[5];
     std::iota(std::begin(order), std::end(order), 0);
     do {
-        dropInOrder(order, false);
-        dropInOrder(order, true);
+        dropInOrder(order, GetParam());
     } while (std::next_permutation(std::begin(order), std::end(order)));
 }
 

@@ -246,9 +246,15 @@ struct Machine {
     SharedPtr<Joint> joint;
 };
 
-TEST(JointLifetimeTest, HandlesGoInAnyOrder) {
+/// The parameter is the part that goes first.
+using JointLifetimeTest = testing::TestWithParam<int>;
+
+INSTANTIATE_TEST_SUITE_P(, JointLifetimeTest, testing::Range(0, Machine::PART_COUNT));
+
+TEST_P(JointLifetimeTest, HandlesGoInAnyOrder) {
     int order[Machine::PART_COUNT];
     std::iota(std::begin(order), std::end(order), 0);
+    std::rotate(order, order + GetParam(), order + GetParam() + 1);
     size_t round = 0;
     do {
         Machine machine(KINDS[round++ % std::size(KINDS)]);
@@ -260,30 +266,28 @@ TEST(JointLifetimeTest, HandlesGoInAnyOrder) {
             machine.drop(part);
         }
         ASSERT_TRUE(joint.expired());
-    } while (std::next_permutation(std::begin(order), std::end(order)));
+    } while (std::next_permutation(std::begin(order) + 1, std::end(order)));
 }
 
-TEST(JointLifetimeTest, HandlesGoInsideACollisionCallback) {
+TEST_P(JointLifetimeTest, HandlesGoInsideACollisionCallback) {
     for (const Kind& kind : KINDS) {
-        for (int first = 0; first < Machine::PART_COUNT; ++first) {
-            Machine machine(kind);
-            const auto bystander = makeShared<Object>(*machine.a, true);
-            machine.scene->add(bystander.get());
+        Machine machine(kind);
+        const auto bystander = makeShared<Object>(*machine.a, true);
+        machine.scene->add(bystander.get());
 
-            const WeakPtr<Joint> joint = machine.joint;
-            bool hasDropped = false;
-            bystander->get_proxy()->collision += callDelegate([&] {
-                if (std::exchange(hasDropped, true))
-                    return;
-                machine.scene->clear();
-                for (int i = 0; i < Machine::PART_COUNT; ++i)
-                    machine.drop((first + i) % Machine::PART_COUNT);
-            });
-            const SharedPtr<Scene> running = machine.scene;
-            running->update(100.0f);
-            EXPECT_TRUE(hasDropped);
-            EXPECT_TRUE(joint.expired()) << kind.name;
-        }
+        const WeakPtr<Joint> joint = machine.joint;
+        bool hasDropped = false;
+        bystander->get_proxy()->collision += callDelegate([&] {
+            if (std::exchange(hasDropped, true))
+                return;
+            machine.scene->clear();
+            for (int i = 0; i < Machine::PART_COUNT; ++i)
+                machine.drop((GetParam() + i) % Machine::PART_COUNT);
+        });
+        const SharedPtr<Scene> running = machine.scene;
+        running->update(100.0f);
+        EXPECT_TRUE(hasDropped);
+        EXPECT_TRUE(joint.expired()) << kind.name;
     }
 }
 
