@@ -5,9 +5,7 @@
 namespace Zorvik {
 
 SharedPtr<Resource> OBJLoader::load(std::istream& /*stream*/, const String& name) {
-    const auto model = makeShared<Model>(name);
-    registerModel(*model);
-    return model;
+    return registerOrWarn(makeShared<Model>(name));
 }
 
 } // namespace Zorvik

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "loaders/3ds/A3DSModelCR.h"
 #include "render/Model.h"
-#include "scene/resources/ResourcePool.h"
 
 namespace Zorvik {
 namespace {
@@ -49,9 +48,7 @@ SharedPtr<Resource> A3DSLoader::load(std::istream& stream, const String& name) {
     BinaryReader reader(stream);
     if (!readFile(owner, reader, *model))
         return nullptr;
-    if (owner && !owner->addResource(model.get()))
-        return owner->getModel(name);
-    return model;
+    return registerOrReuse(model);
 }
 
 } // namespace Zorvik

@@ -44,7 +44,7 @@ Affine toAffine(const aiMatrix4x4& m) {
 /// Times come as float seconds, so one that is meant to be on a frame may lie just short of it.
 int64_t toTicks(double milliseconds) {
     constexpr double FRAME_TOLERANCE = 0.001;
-    constexpr auto MAX_FRAMES = static_cast<double>(MAX_TICKS / TICKS_PER_FRAME);
+    constexpr auto MAX_FRAMES = static_cast<double>(MAX_TICKS) / TICKS_PER_FRAME;
     const double frames = milliseconds * FRAMES_PER_SECOND / 1000.0;
     if (!(std::abs(frames) < MAX_FRAMES))
         return frames < 0.0 ? -MAX_TICKS : MAX_TICKS;

@@ -6,18 +6,16 @@
 
 namespace Zorvik {
 
-class ModelAnimation;
 struct AnimationStack;
 struct ImportedNode;
 struct ImportedScene;
 
 /// Samples each animation stack into an animation of the model, unless the pool still has it.
+///
+/// A stack's length takes a few bytes of the file, so there are limits to what one stack may ask for, and to what
+/// all of them may ask for together.
 class FBXAnimation : public FBXReader {
 public:
-    /// The most frames times bones, or times layers of bones, that one stack may have. A few bytes of a file could
-    /// otherwise ask for any amount of memory and time.
-    static constexpr int64_t MAX_SAMPLES = 10'000'000;
-
     using FBXReader::FBXReader;
 
     bool read(std::span<const ImportedNode* const> boneNodes, const ImportedScene& scene,
@@ -25,8 +23,11 @@ public:
 
 private:
     bool readStack(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes);
-    bool readKeys(ModelAnimation& animation, const AnimationStack& stack,
-                  std::span<const ImportedNode* const> boneNodes);
+    /// Null if the stack is beyond a limit.
+    SharedPtr<Animation> bake(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
+                              const String& resourceName);
+
+    int64_t samplesLeft = 0;
 };
 
 } // namespace Zorvik

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "loaders/fbx/FBXModel.h"
 #include "loaders/fbx/FBXSDK.h"
-#include "scene/resources/ResourcePool.h"
 
 namespace Zorvik {
 
@@ -16,9 +15,7 @@ SharedPtr<Resource> FBXLoader::load(std::istream& /*stream*/, const String& name
     const auto model = makeShared<Model>(name);
     if (FBXModel reader(owner); !reader.read(*scene, model))
         return fail("Failed to read model: " + reader.getErrorText());
-    if (owner && !owner->addResource(model.get()))
-        return owner->getModel(name);
-    return model;
+    return registerOrReuse(model);
 }
 
 SharedPtr<Resource> FBXLoader::fail(const String& reason) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "scene/resources/ResourceLoader.h"
+#include "loaders/ModelLoader.h"
 
 namespace Zorvik {
 
 /// Loads an FBX, DAE or DXF file as one model, and caches it. A failure is logged as a warning.
-class FBXLoader : public ResourceLoader {
+class FBXLoader : public ModelLoader {
 public:
-    using ResourceLoader::ResourceLoader;
+    using ModelLoader::ModelLoader;
 
     /// Opens the file by its name; the stream is not used.
     [[nodiscard]] SharedPtr<Resource> load(std::istream& stream, const String& name) override;

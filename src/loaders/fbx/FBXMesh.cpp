@@ -96,8 +96,13 @@ Transform FBXMesh::nodeTransform() const {
     return levelMode ? local : boneTransform * local;
 }
 
+bool FBXMesh::isSkinned() const {
+    return source->skin ? !source->skin->empty() : parentBone.has_value();
+}
+
 void FBXMesh::readSkin(const FBXBones& bones) {
-    if (source->skin ? source->skin->empty() : !parentBone)
+    // A model without bones is drawn without a palette, and weights would bend it by whatever the shader finds there.
+    if (!isSkinned() || bones.boneNodes.isEmpty())
         return;
 
     std::vector<Influences> influences(mesh->positions.count());
@@ -120,7 +125,7 @@ void FBXMesh::readSkin(const FBXBones& bones) {
 
 void FBXMesh::assignMaterials(const Map<String, SharedPtr<Material>>& materials) {
     if (groups.isEmpty()) {
-        const auto material = makeShared<Material>(mesh->boneWeights.isEmpty() ? MT_OPAQUE : MT_SKIN);
+        const auto material = makeShared<Material>(isSkinned() ? MT_SKIN : MT_OPAQUE);
         model->surfaces.add(makeWholeSurface(node->name, mesh, material, std::move(triangles)));
         return;
     }

@@ -29,6 +29,7 @@ public:
 private:
     void findParentBone(const FBXBones& bones);
     [[nodiscard]] Transform nodeTransform() const;
+    [[nodiscard]] bool isSkinned() const;
     void readSkin(const FBXBones& bones);
     void assignMaterials(const Map<String, SharedPtr<Material>>& materials);
     bool createShape(ShapeType type);

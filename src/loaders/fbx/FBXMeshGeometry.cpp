@@ -167,6 +167,7 @@ void FBXMesh::readGroups(const Triangulation& triangulation) {
         groups.insert(material->name, {});
     groups.sort();
     std::vector<Array<uint32_t>*> groupOfSlot;
+    groupOfSlot.reserve(slots.size());
     for (const ImportedMaterial* material : slots)
         groupOfSlot.push_back(groups.get(material->name));
 

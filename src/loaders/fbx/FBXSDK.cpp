@@ -31,8 +31,8 @@ FBXSDK::~FBXSDK() = default;
 
 const ImportedScene* FBXSDK::import(const String& fileName) {
     try {
-        scene = std::make_unique<ImportedScene>();
         const std::string file = readWholeFile(fileName);
+        scene = std::make_unique<ImportedScene>(file.size());
         if (isBinaryFBX(file))
             importFBX(parseBinaryFBX(file), *scene);
         else if (isTextFBX(file))

@@ -19,13 +19,20 @@ void placeChildren(const ImportedNode& parent) {
 
 } // namespace
 
-ImportedScene::ImportedScene() {
+ImportedScene::ImportedScene(uint64_t fileSize) : fileSize(fileSize) {
     root.name = "RootNode";
 }
 
 void ImportedScene::finish(const Affine& conversion) {
-    for (const ImportedNode& node : nodes)
+    uint64_t pointCount = 0;
+    for (const ImportedNode& node : nodes) {
         checkAncestry(node);
+        if (node.mesh)
+            pointCount += node.mesh->controlPoints.size() + node.mesh->polygonVertices.size();
+    }
+    if (pointCount > fileSize * MAX_POINTS_PER_FILE_BYTE)
+        throw ImportError("The nodes show more geometry than a file of this size can account for");
+
     for (ImportedNode* child : root.children) {
         child->local = conversion * child->local;
         child->rig.frame = conversion;

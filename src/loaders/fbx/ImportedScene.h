@@ -140,17 +140,22 @@ struct ImportedScene {
     /// No node has more ancestors, so the readers may recurse.
     static constexpr uint32_t MAX_DEPTH = 1024;
 
-    ImportedScene();
+    /// Each node that shows a mesh gets a copy of it. This many points and corners for each byte of the file is as much
+    /// as compressed arrays can hold without any copies.
+    static constexpr uint64_t MAX_POINTS_PER_FILE_BYTE = 256;
+
+    explicit ImportedScene(uint64_t fileSize);
     ImportedScene(const ImportedScene&) = delete;
     ImportedScene& operator=(const ImportedScene&) = delete;
 
-    /// A front end's last step: checks the tree, puts `conversion` ahead of the transforms of the root's children,
-    /// and works out the global transforms.
+    /// A front end's last step: checks the tree and its size, puts `conversion` ahead of the transforms of the root's
+    /// children, and works out the global transforms.
     void finish(const Affine& conversion);
 
     /// Where a node is when the first stack is at time 0.
     [[nodiscard]] Affine globalAtStart(const ImportedNode& node) const;
 
+    const uint64_t fileSize; ///< What is built from the scene has to stay in proportion to this.
     ImportedNode root;
     std::deque<ImportedNode> nodes;
     std::deque<ImportedMesh> meshes;

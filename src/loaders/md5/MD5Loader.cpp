@@ -69,8 +69,7 @@ SharedPtr<Resource> MD5Loader::load(std::istream& stream, const String& name) {
         logWarning(errorText);
         return nullptr;
     }
-    registerModel(*model);
-    return model;
+    return registerOrWarn(model);
 }
 
 } // namespace Zorvik

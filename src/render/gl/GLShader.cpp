@@ -1,6 +1,7 @@
 #include "render/gl/GLShader.h"
 
 #include "core/Blob.h"
+#include "core/Path.h"
 #include "render/gl/OpenGL.h"
 
 #include <cerrno>
@@ -68,7 +69,7 @@ struct UniformSender {
 
 GLShader::GLShader(const Shader& source, uint32_t glType) {
     const char* path = source.getName().c_str();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file = openAsset(source.getName());
     if (!file) {
         const char* reason = std::strerror(errno);
         std::cerr << "GLShader: couldn't open file: " << path << '\n' << reason << '\n';

@@ -121,6 +121,22 @@ TEST_F(FBXAnimationTest, RefusesAStackOfTooManySamples) {
     }
 }
 
+TEST_F(FBXAnimationTest, AllStacksTogetherStayInProportionToTheFile) {
+    // Two keys may well span ten minutes, but a small file can't hold many such clips.
+    const auto hip = file.bone("Hip");
+    const auto addClip = [&](const std::string& name) {
+        file.animate(file.layer(file.stack(name, 0, 600)), hip, "Lcl Translation", 'X', {{0, 600}, {0, 1}});
+    };
+    addClip("Walk");
+    model();
+    EXPECT_EQ(animation().get_totalframes(), 18'001u);
+
+    for (int i = 0; i < 20; ++i)
+        addClip(std::to_string(i));
+    EXPECT_FALSE(load(file.binary()));
+    EXPECT_THAT(log.warnings(), ElementsAre("Failed to read model: Failed to parse animation"));
+}
+
 TEST_F(FBXAnimationTest, ASecondLoadReusesAnAnimationThatIsStillHeld) {
     file.mesh("Body", FBXFile::triangle());
     file.stack("Walk", 0, 1);

@@ -182,7 +182,7 @@ TEST_F(SurfaceTest, OwnShadersGetTheUniformsTheAttributesAndTheCameraBlock) {
         uniform float zColorNot = 0.5;
         out vec4 color;
         void main() { color = vec4(red, zColor.g * zColorNot, zCameraPos.x, 1); })");
-    const std::string path = files.write("own.zmat", "ZMA\nMode=Emissive\nV=own.vert\nG=own.geom\nF=own.frag\n");
+    const std::string path = files.write("own.zmat", "ZMA\nMode=Emissive\nV=own.vert\nG=own.geom\nF=.\\OWN.frag\n");
 
     addModel(skinnedSquare(), {0, 4, 0}); // Its palette is in the block first.
     const auto model = Model::fromSurface(Surface::createPoster(1.0f, 1.0f));
