@@ -163,9 +163,9 @@ class Island:
                        Color=(1.15, 0.78, 0.4), CastShadows=True)
         self.file.node("Light", "Skylight", (0, 0, 10), (48, 0, 225), LightType=fbx.DIRECTIONAL_LIGHT,
                        Color=(0.27, 0.3, 0.52))
-        camera = self.file.node("Camera", "Overview", (-8, -29, 9), FieldOfView=40, AspectRatioMode=2, AspectWidth=16,
+        camera = self.file.node("Camera", "Overview", (-9, -17.5, 6.5), FieldOfView=40, AspectRatioMode=2, AspectWidth=16,
                                 AspectHeight=9, NearPlane=0.5, FarPlane=120)
-        self.file.connect(self.file.node("Null", "OverviewTarget", (0, 0, 0.3)), camera, "LookAtProperty")
+        self.file.connect(self.file.node("Null", "OverviewTarget", (0.3, 1.5, 1.1)), camera, "LookAtProperty")
         for name, at, turn in (("Start", (-0.2, -2.8, 0), 215), ("Keeper", (1.5, 5.4, 0.36), 172),
                                ("Crates", (3.7, 0.6, 0), -32), ("Dominoes", (0, 0, 0), 125), ("Ball", (2.7, -2.6, 0), 0)):
             self.file.node("Null", "ZLOC_" + name, at, (0, 0, turn))

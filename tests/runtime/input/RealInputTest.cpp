@@ -1,8 +1,6 @@
 #include "runtime/EventTrace.h"
 #include "runtime/SdlFixture.h"
-#include "support/ChildProcess.h"
-
-#include <csignal>
+#include "support/VirtualDisplay.h"
 
 namespace Zorvik::Test {
 
@@ -12,14 +10,10 @@ namespace {
 
 constexpr auto KEY_W = static_cast<zKeyCode>(SDLK_w);
 
-/// A window that xdotool works, on an X server of its own so that no other test takes the focus.
+/// A window that xdotool works.
 class RealInputTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::optional<std::string> number = server.readLine();
-        ASSERT_TRUE(number);
-        setenv("DISPLAY", (":" + *number).c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 
         PlainWindowHandle::giveTo(*window);
@@ -31,13 +25,9 @@ protected:
     void TearDown() override {
         window->close();
         SDL_Quit();
-        kill(server.id(), SIGTERM);
-        server.wait();
     }
 
-    static void xdotool(const std::string& arguments) {
-        ASSERT_EQ(ChildProcess({"sh", "-c", "xdotool " + arguments}).wait().code, 0);
-    }
+    static void xdotool(const std::string& arguments) { ASSERT_TRUE(VirtualDisplay::xdotool(arguments)); }
 
     void pumpUntil(const std::function<bool()>& done) {
         while (!done()) {
@@ -46,7 +36,7 @@ protected:
         }
     }
 
-    ChildProcess server{{"sh", "-c", "exec Xvfb -displayfd 1 -screen 0 640x480x24 -noreset 2>/dev/null"}};
+    VirtualDisplay display;
     EventLoop loop;
     EventTrace trace;
     const SharedPtr<Window> window = makeShared<Window>(320, 200, false);
