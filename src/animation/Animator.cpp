@@ -60,9 +60,9 @@ bool anyIn(const Array<ControllerPtr>& playing, const Array<ControllerPtr>& paus
            std::any_of(paused.begin(), paused.end(), predicate);
 }
 
-void takeOverFrom(Ragdoll* ragdoll) {
-    if (ragdoll && ragdoll->controller.get_mode() == CM_PHYSICSDRIVEN)
-        ragdoll->controller.set_mode(CM_ANIMATIONDRIVEN);
+bool isPhysicsDriven(const Object& object) {
+    const Ragdoll* ragdoll = object.get_ragdoll();
+    return ragdoll && ragdoll->controller.get_mode() == CM_PHYSICSDRIVEN;
 }
 
 } // namespace
@@ -119,8 +119,8 @@ void Animator::play(Animation* animation, bool looping, float rate) {
     ControllerPtr started = makeController(*animation, looping, rate);
     if (!started)
         return;
-    if (animation->getResourceType() == ResourceType::ModelAnimation)
-        takeOverFrom(object->get_ragdoll());
+    if (animation->getResourceType() == ResourceType::ModelAnimation && isPhysicsDriven(*object))
+        object->get_ragdoll()->controller.set_mode(CM_ANIMATIONDRIVEN);
     catchUpWithObject();
     started->start(object->get_position());
     playing.add(std::move(started));
@@ -258,8 +258,10 @@ void Animator::advanceControllers(float dt) {
 
 void Animator::resolvePose() {
     Skeleton* skeleton = object->get_skeleton();
+    // A physics-driven ragdoll has the bones to itself, even if a clip was playing before it came.
+    Skeleton* animated = isPhysicsDriven(*object) ? nullptr : skeleton;
     for (const ControllerPtr& entry : playing)
-        entry->apply(blender, skeleton);
+        entry->apply(blender, animated);
     if (skeleton)
         skeleton->resolve();
     blender.resolve();

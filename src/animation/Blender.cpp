@@ -1,6 +1,7 @@
 #include "animation/Blender.h"
 
 #include "animation/Bezier.h"
+#include "core/math/Collapsed.h"
 #include "scene/Entity.h"
 
 namespace Zorvik {
@@ -75,6 +76,8 @@ Blender::UpdateType Blender::interpolate(Entity& owner, float alpha, const Trans
 }
 
 void Blender::offsetTo(const Transform& local) {
+    if (isCollapsed(applied))
+        return;
     offset = local * applied.inverse();
     hasOffset = true;
 }

@@ -43,7 +43,11 @@ public:
     void invalidate(UpdateType parts) { flags |= parts; }
 
     /// Chooses the offset that turns the pose last applied into `local`. It stays on top of all later poses.
+    /// No offset can do that to a pose with a scale of 0, so then it stays as it is.
     void offsetTo(const Transform& local);
+
+    /// The pose last applied, with the offset, under the parent.
+    [[nodiscard]] Transform getLocalPose() const { return hasOffset ? offset * applied : applied; }
 
     [[nodiscard]] const Transform& getCurrent() const { return current; }
     void setCurrent(const Transform& pose) { current = pose; }

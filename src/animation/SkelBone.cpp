@@ -1,6 +1,7 @@
 #include "animation/SkelBone.h"
 
 #include "animation/Skeleton.h"
+#include "core/math/Collapsed.h"
 #include "scene/Object.h"
 
 namespace Zorvik {
@@ -44,7 +45,7 @@ void SkelBone::place(const Transform& transform, UpdateType change) {
 void SkelBone::setTransform(const Transform& world, UpdateType parts, bool updateBlender) {
     // `world` may be the transform of a descendant, which is about to move.
     const Transform target = world;
-    if (updateBlender)
+    if (updateBlender && !isCollapsed(getParentFrame()))
         blender.offsetTo(target.relativeTo(getParentFrame()));
     carryDescendants(target);
     copyParts(target, editXForm(), parts);
@@ -64,11 +65,20 @@ SkelBone* SkelBone::firstLeaf() {
     return bone;
 }
 
+Transform SkelBone::poseUnder(const SkelBone& ancestor) const {
+    Transform pose;
+    for (const SkelBone* bone = this; bone != &ancestor; bone = bone->parent)
+        pose = bone->blender.getLocalPose() * pose;
+    return pose;
+}
+
 void SkelBone::carryDescendants(const Transform& world) {
     // A walk without recursion: a file may chain more bones than a fiber's stack has room for.
     const Transform before = get_xForm();
     for (SkelBone* bone = firstLeaf(); bone != this;) {
-        bone->editXForm() = world * bone->get_xForm().relativeTo(before);
+        // A scale of 0, which is how a limb is hidden, has wiped out where the descendants were.
+        const Transform held = isCollapsed(before) ? bone->poseUnder(*this) : bone->get_xForm().relativeTo(before);
+        bone->editXForm() = world * held;
         bone->notify(UPDATE_ALL);
 
         const Array<SkelBone*>& siblings = bone->parent->children;

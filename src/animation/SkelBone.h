@@ -55,6 +55,7 @@ private:
 
     [[nodiscard]] const Transform& getParentFrame() const;
     [[nodiscard]] SkelBone* firstLeaf();
+    [[nodiscard]] Transform poseUnder(const SkelBone& ancestor) const;
     void carryDescendants(const Transform& world);
     void refreshMatrix(UpdateType change);
     void detach();

@@ -1,5 +1,6 @@
 #include "animation/Skeleton.h"
 
+#include "core/math/Collapsed.h"
 #include "render/Model.h"
 #include "scene/Object.h"
 
@@ -113,9 +114,8 @@ void Skeleton::attach(Object* owner) {
 
 void Skeleton::followObject() {
     const Transform after = object->get_xForm();
-    const Vector3& scale = after.get_scale();
     // Bones that were flattened by a scale of 0 could never be brought back, so they sit that out.
-    if (after == objectTransform || scale.x * scale.y * scale.z == 0.0f)
+    if (after == objectTransform || isCollapsed(after))
         return;
 
     const Transform before = std::exchange(objectTransform, after);

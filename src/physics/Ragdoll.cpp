@@ -2,6 +2,7 @@
 
 #include "animation/Animator.h"
 #include "animation/Skeleton.h"
+#include "core/math/Collapsed.h"
 #include "scene/BoundingVolume.h"
 #include "scene/Object.h"
 
@@ -239,8 +240,7 @@ bool Ragdoll::switchBone(RagBone& bone, zControlMode mode) {
 void Ragdoll::carryObjectAt(const Vector3& centerOfMass) {
     const Transform carried(object->get_quaternion(), centerOfMass, object->get_scale());
     // At a scale of 0 there is no telling where anything lies in the object or the bone.
-    const Vector3 scale = carried.get_scale() * rootBone->get_scale();
-    if (scale.x * scale.y * scale.z == 0.0f)
+    if (isCollapsed(carried) || isCollapsed(rootBone->get_xForm()))
         return;
     objectFrame = carried.relativeTo(rootBone->get_xForm());
 

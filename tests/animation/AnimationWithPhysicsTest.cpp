@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(AnimationWithPhysicsTest, APausedClipHoldsItsBody) {
+TEST_F(AnimationWithPhysicsTest, ABodyFollowsItsClipAndStopsWithIt) {
     for (const zProxyType type : {PT_KINEMATIC, PT_DYNAMIC}) {
         SCOPED_TRACE(type);
         const float y = 10 * float(type);
@@ -48,7 +48,18 @@ TEST_F(AnimationWithPhysicsTest, APausedClipHoldsItsBody) {
         animator.resumeAll();
         simulate(1);
         EXPECT_TRANSFORM_NEAR(box->get_xForm(), {aboutZ(1), {3, y, 0}}, 0.01f);
+        EXPECT_TRUE(box->get_linVel().isZero() && box->get_angVel().isZero());
+        EXPECT_TRUE(box->get_proxy()->get_force().isZero() && box->get_proxy()->get_torque().isZero());
     }
+}
+
+TEST_F(AnimationWithPhysicsTest, AWallStopsADynamicBodyOnItsPath) {
+    addBox(PT_STATIC, {2, 0, 0}, {1, 10, 10});
+    const auto box = addBox(PT_DYNAMIC);
+    playSlide(*box).controller.maxforce = 50;
+    simulate(0.95f);
+    EXPECT_LT(box->get_position().x, 1.05f);
+    EXPECT_NEAR(box->get_proxy()->get_force().length(), 50, 1e-3f);
 }
 
 TEST_F(AnimationWithPhysicsTest, ForceAndTorqueReachThePoseInOneStep) {
@@ -69,6 +80,30 @@ TEST_F(AnimationWithPhysicsTest, ForceAndTorqueReachThePoseInOneStep) {
     steer(plain, *box, {aboutZ(1), {3, 0, 0}});
     EXPECT_VEC3_NEAR(body.get_force(), {8, 0, 0}) << "a light body is pushed as if it weighed 1";
     EXPECT_VEC3_NEAR(body.get_torque(), {0, 0, 2});
+}
+
+TEST_F(AnimationWithPhysicsTest, GainsCorrectForWhereTheBodyWasToldToBe) {
+    const auto box = addBox(PT_DYNAMIC);
+    Proxy& body = *box->get_proxy();
+    body.setMassProps(10, {1, 1, 3});
+    EntityController controller;
+    controller.posProportionalGain = 2;
+    controller.posIntegralGain = 6;
+    controller.posDifferentialGain = 2.5f;
+    controller.ornProportionalGain = 7;
+    controller.ornIntegralGain = 8;
+    controller.ornDifferentialGain = 2;
+
+    // The body never moves. So the error is 0 at first, and then the whole way, where it stays and adds up.
+    const struct {
+        float push;
+        float twist;
+    } factors[] = {{1, 1}, {1 + 2 + 3 + 5, 1 + 7 + 4 + 4}, {1 + 2 + 2 * 3, 1 + 7 + 2 * 4}};
+    for (const auto& [push, twist] : factors) {
+        steer(controller, *box, {aboutZ(0.2f), {1, 0, 0}});
+        EXPECT_VEC3_NEAR(body.get_force(), {40 * push, 0, 0}, 1e-3f);
+        EXPECT_VEC3_NEAR(body.get_torque(), {0, 0, 24 * std::sin(0.1f) * twist}, 1e-3f);
+    }
 }
 
 TEST_F(AnimationWithPhysicsTest, BonesMoveSmoothlyBetweenStepsAndTheBodyStays) {
@@ -101,6 +136,20 @@ TEST_F(AnimationWithPhysicsTest, AParticleWithABodyFliesInEachOfItsLives) {
         objects[0]->get_proxy()->disable();
         emitter->emit(0);
     }
+}
+
+TEST_F(AnimationWithPhysicsTest, AParticleThatIsNoObjectIsWokenAndEntersTheWorldAlone) {
+    const auto entity = makeShared<Entity>();
+    entity->set_proxy(new Proxy(PT_DYNAMIC));
+    entity->get_proxy()->disable();
+    log.clear();
+    world->set_gravity(GRAVITY);
+
+    Vector3 point;
+    Particle particle(entity, Particle::ENDLESS, &point);
+    particle.spawn(*scene, {1, 0, 0}, {}, {});
+    simulate(1.0f);
+    EXPECT_VEC3_NEAR(point, Vector3(1, 0, -5), 0.1f);
 }
 
 TEST_F(AnimationWithPhysicsTest, IKSeesABoneAtItsCentreOfMass) {

@@ -2,6 +2,7 @@
 
 #include "animation/ObjectAnimation.h"
 #include "animation/SubAnimation.h"
+#include "physics/World.h"
 #include "scene/Scene.h"
 #include "support/FunctionDelegate.h"
 #include "support/LogCapture.h"
@@ -348,8 +349,8 @@ TEST_F(AnimatorTest, HandlersMayTearEverythingDown) {
                     animator->stopAll();
                 step(0.25f, 3);
                 EXPECT_GE(calls, 1);
-                // The removal gave the scene a world, so objects are shown up to one of its steps behind.
-                EXPECT_NEAR(bystander->get_position().x, 3, 0.15f);
+                // The removal gave the scene a world, so objects are shown one of its steps behind.
+                EXPECT_NEAR(bystander->get_position().x, 4 * (0.75f - World::STEP), 1e-4f);
                 restart();
             }
 }

@@ -66,6 +66,22 @@ TEST_F(IKTest, ReachesWhatIsWithinReach) {
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(IKTest, BonesKeepTheirLengthHoweverLongTheTargetIsOutOfReach) {
+    joinFreely();
+    for (int frame = 0; frame < 100; ++frame) {
+        const float angle = 0.05f * float(frame);
+        reachFor(Vector3(std::sin(angle), std::cos(angle), 0.3f) * 5.0f);
+    }
+    expectJointsHold();
+}
+
+TEST_F(IKTest, AMovedPivotTakesOnlyItsOwnBoneAlong) {
+    joinFreely();
+    joints[1]->set_pivot({0, 1.25f, 0});
+    EXPECT_VEC3_NEAR(reachFor({10, 0.5f, 0}), {2.5f, 0.5f, 0}, 0.01f);
+    EXPECT_VEC3_NEAR(bones[2]->get_position(), {1.25f, 0.5f, 0}, 0.01f);
+}
+
 TEST_F(IKTest, BendsASkeleton) {
     const auto object = makeChain(4);
     for (uint32_t i = 0; i < 4; ++i)

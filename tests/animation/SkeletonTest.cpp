@@ -92,6 +92,20 @@ TEST_F(SkeletonTest, ChangesByHandStayOnTopOfTheAnimation) {
     EXPECT_TRANSFORM_NEAR(bone(2).get_xForm(), {aboutZ(1.25f), {11 - std::sin(1.0f), 1 + std::cos(1.0f), 5}});
 }
 
+TEST_F(SkeletonTest, ALimbThatWasScaledToNothingComesBack) {
+    bone(1).rotate(aboutZ(PI / 2));
+    bone(0).setScale(0);
+    EXPECT_VEC3_NEAR(skinned(2, {1, 2, 0}), {});
+
+    bone(0).translate(0, 0, 1);
+    bone(1).rotate(aboutZ(0));
+    bone(0).setScale(1);
+    EXPECT_TRANSFORM_NEAR(bone(2).get_xForm(), {aboutZ(PI / 2), {9, 1, 1}}, 1e-5f);
+
+    object->get_skeleton()->interpolate(1);
+    EXPECT_VEC3_NEAR(skinned(2, {0, 2, 0}), {-1, 1, 1}, 1e-5f);
+}
+
 TEST_F(SkeletonTest, OddRecordsKeepEveryIndexInPlace) {
     Array<zBindPose>& poses = object->get_model()->bindPoses;
     poses[1].name = "b0";

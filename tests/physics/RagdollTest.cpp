@@ -219,7 +219,7 @@ TEST_F(RagdollTest, HandlersMayInterruptASwitch) {
     EXPECT_TRUE(watched.expired());
 }
 
-TEST_F(RagdollTest, MixesIntoAnAnimationThatIsPlaying) {
+TEST_F(RagdollTest, OverridesAClipThatWasPlayingBeforeItCame) {
     doll = makeChain(2);
     const auto clip = makeClip(2, 1, 2, [](uint32_t, uint32_t bone) { return at(0, float(bone), 0); });
     doll->get_animator()->play(clip.get());
@@ -227,8 +227,7 @@ TEST_F(RagdollTest, MixesIntoAnAnimationThatIsPlaying) {
     doll->get_ragdoll()->addBone("hand", "b1")->setPosition(2, 1, 0);
     scene->add(doll.get());
     step(3);
-    // Only the animator's own pass shows the mix; the ragdoll's then moves the bone, but not the mesh.
-    EXPECT_VEC3_NEAR(doll->get_skeleton()->getBoneMatrices()[1].column(3).xyz(), {1, 0, 0}, 1e-3f);
+    EXPECT_VEC3_NEAR(doll->get_skeleton()->getBoneMatrices()[1].column(3).xyz(), {2, 0, 0}, 1e-3f);
 }
 
 TEST_F(RagdollTest, LeavesTheObjectAloneWithoutARootOrJoints) {

@@ -39,6 +39,13 @@ IKJoint::~IKJoint() {
         childJoints.last()->setParentJoint(nullptr);
 }
 
+void IKJoint::set_pivot(const Vector3& pivot) {
+    frame.setPosition(pivot);
+    measurePivot();
+    for (IKJoint* joint : childJoints)
+        joint->measurePivot();
+}
+
 Vector3 IKJoint::get_axis() const {
     return axisTurn().inverse().rotVector3(axis);
 }
@@ -61,13 +68,17 @@ void IKJoint::setParentJoint(IKJoint* joint) {
     parentJoint = joint;
     if (joint)
         joint->childJoints.add(this);
+    measurePivot();
     updateFrames();
 }
 
 void IKJoint::setFrame(const Transform& newFrame) {
-    for (IKJoint* joint : childJoints)
-        joint->setFrame(newFrame * joint->frame.relativeTo(frame));
+    // The pivots are placed from measurements made once. Carried along step by step they would gather rounding
+    // errors, and a limb that reaches in vain for a thousand passes a frame would visibly grow or shrink.
+    const Quaternion turn = newFrame.get_quaternion() * frame.get_quaternion().inverse();
     frame = newFrame;
+    for (IKJoint* joint : childJoints)
+        joint->setFrame({turn * joint->frame.get_quaternion(), frame.transformPoint(joint->pivotInParent)});
 }
 
 bool IKJoint::limitFrame(Transform& candidate) const {
@@ -95,6 +106,11 @@ const Quaternion& IKJoint::getParentRotation() const {
 void IKJoint::leaveParentJoint() {
     if (IKJoint* joint = std::exchange(parentJoint, nullptr))
         joint->childJoints.remove(this);
+}
+
+void IKJoint::measurePivot() {
+    if (parentJoint)
+        pivotInParent = frame.relativeTo(parentJoint->frame).get_position();
 }
 
 void IKJoint::updateFrames() {

@@ -26,7 +26,7 @@ public:
 
     /// Setting the pivot moves the frame and nothing else.
     [[nodiscard]] const Vector3& get_pivot() const { return frame.get_position(); }
-    void set_pivot(const Vector3& pivot) { frame.setPosition(pivot); }
+    void set_pivot(const Vector3& pivot);
 
     /// Setting the axis also makes the present pose the rest pose.
     [[nodiscard]] Vector3 get_axis() const;
@@ -37,7 +37,7 @@ public:
 
     [[nodiscard]] const Transform& getFrame() const { return frame; }
 
-    /// Carries the joints towards the end of the chain along.
+    /// For turning the joint about its pivot. Carries the joints towards the end of the chain along.
     void setFrame(const Transform& newFrame);
 
     /// Turns a candidate for `setFrame` back within the limits, and tells whether it was outside them.
@@ -55,6 +55,7 @@ protected:
 private:
     [[nodiscard]] const Quaternion& getParentRotation() const;
     void leaveParentJoint();
+    void measurePivot();
     void updateFrames();
 
     WeakPtr<Bone> parent;
@@ -63,6 +64,7 @@ private:
     Array<IKJoint*> childJoints;
     Transform frame;
     Transform childOffset;   ///< The child's place in `frame`.
+    Vector3 pivotInParent;   ///< In the parent joint's frame.
     Quaternion initialFrame; ///< Stands in for the frame of a parent joint, where there is none.
     Vector3 axis;            ///< A quarter turn about +Y away from the one that was set.
     Quaternion axisFrame;    ///< Takes `axis` onto +Z.

@@ -1,6 +1,7 @@
 #include "render/gui/GuiElement.h"
 
 #include "core/Log.h"
+#include "core/math/Collapsed.h"
 #include "render/Model.h"
 #include "scene/Scene.h"
 
@@ -10,15 +11,10 @@ namespace {
 
 constexpr Observable::Priority PARENT_PRIORITY = 1;
 
-/// Nothing can be measured against an element that is scaled to nothing, as one is that pops up.
-bool isCollapsed(const GuiElement& element) {
-    const Vector3& scale = element.get_scale();
-    return scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f;
-}
-
 /// What the element's scale does to its children's offsets across and down.
 Vector2 planeScale(const GuiElement& element) {
-    return isCollapsed(element) ? Vector2(1.0f, 1.0f) : Vector2(element.get_scale().x, element.get_scale().z);
+    const Vector3& scale = element.get_scale();
+    return isCollapsed(element.get_xForm()) ? Vector2(1.0f, 1.0f) : Vector2(scale.x, scale.z);
 }
 
 } // namespace
@@ -38,9 +34,15 @@ GuiElement::~GuiElement() {
 }
 
 void GuiElement::notify(UpdateType change) {
-    if (parent && !isCollapsed(*parent))
+    if (canMeasureParent())
         updateLayout();
     Object::notify(change);
+}
+
+void GuiElement::notifyOthers(const zObserver* except, UpdateType change) {
+    if (canMeasureParent())
+        layoutXform = get_xForm().relativeTo(parent->get_xForm());
+    Object::notifyOthers(except, change);
 }
 
 void GuiElement::setParent(GuiElement* newParent) {
@@ -136,6 +138,11 @@ void GuiElement::setHidden(bool value) {
         shown->visible = !hidden;
     for (GuiElement* child : children)
         child->setHidden(value);
+}
+
+/// A parent that pops up starts at a scale of 0.
+bool GuiElement::canMeasureParent() const {
+    return parent && !isCollapsed(parent->get_xForm());
 }
 
 void GuiElement::updateLayout() {

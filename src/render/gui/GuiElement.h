@@ -30,6 +30,9 @@ public:
 
     void notify(UpdateType change) override;
 
+    /// A move that is reported in this way, as an animator's is, isn't aligned. The element keeps it in its parent.
+    void notifyOthers(const zObserver* except, UpdateType change) override;
+
     /// An element that is in no scene enters its new parent's. Null makes it a root. The element itself and its
     /// descendants are refused with a warning.
     void setParent(GuiElement* newParent);
@@ -85,6 +88,7 @@ private:
     void detach();
     void setHidden(bool value);
 
+    [[nodiscard]] bool canMeasureParent() const;
     void updateLayout();
     [[nodiscard]] float alignedX(float ownX, float inset, float insetChange) const;
     [[nodiscard]] float alignedZ(float ownZ, float inset, float insetChange) const;

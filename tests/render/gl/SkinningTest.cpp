@@ -1,3 +1,4 @@
+#include "render/PickingRequest.h"
 #include "support/RenderFixture.h"
 #include "support/Rigs.h"
 
@@ -62,6 +63,20 @@ TEST_F(SkinningTest, TheShadowBendsToo) {
     draw();
     EXPECT_PIXEL(colorAt({4.5f, 8, 0}), Color::BLACK);
     EXPECT_PIXEL(colorAt({3, 8, 1.5f}), grey(std::sqrt(0.5f)));
+}
+
+TEST_F(SkinningTest, TheMeshIsPickedWhereItIsBentTo) {
+    const auto arm = addModel(makeArm(), {-1, 4, -1}, 2.0f, lit(Color::WHITE, MT_SKIN));
+    arm->get_skeleton()->getBone("lower")->rotate(Vector3::UNIT_Y, PI / 2);
+    std::vector<Object*> hits;
+    for (const Vector3& tip : {Vector3(0.7f, 4, 0), Vector3(-1, 4, 1.7f)}) {
+        const Pixel pixel = project(tip);
+        window->pick(pixel.x, pixel.y,
+                     [&hits](Scene*, Object* hit, const Vector3&, const Vector3&) { hits.push_back(hit); });
+        draw();
+        draw();
+    }
+    EXPECT_EQ(hits, (std::vector<Object*>{arm.get(), nullptr}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "animation/Blender.h"
 #include "render/Model.h"
 #include "render/gui/Panel.h"
 #include "support/LogCapture.h"
@@ -92,6 +93,15 @@ TEST_F(GuiElementTest, ChildKeepsItsPlaceInAParentThatIsScaledToNothing) {
     parent->setScale(1);
     EXPECT_VEC3_NEAR(offset(), before);
     EXPECT_VEC3_NEAR(child->get_scale(), Vector3::ONE);
+}
+
+TEST_F(GuiElementTest, ChildKeepsThePlaceThatAnAnimationGaveIt) {
+    const Vector3 before = offset();
+    Blender blender;
+    blender.invalidate(Observable::UPDATE_POSITION);
+    blender.apply(*child, {{}, child->get_position() + Vector3(100, 0, 0)}, Transform::IDENTITY);
+    parent->translate(0, 0, 5);
+    EXPECT_VEC3_NEAR(offset(), before + Vector3(100, 0, 0));
 }
 
 TEST_F(GuiElementTest, BadParentsAndAlignmentsChangeNothing) {
