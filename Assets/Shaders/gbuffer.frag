@@ -35,5 +35,7 @@ vec3 reflectedLight(vec3 toLight) {
 
     vec3 halfway = normalize(toLight + normalize(zCameraPos - position.xyz));
     float specular = position.w * pow(max(dot(normal.xyz, halfway), 1e-6), normal.w); // pow(0, 0) is undefined.
+    // Exporters give a matt material the power 0, whose highlight would cover everything.
+    specular *= clamp(normal.w, 0.0, 1.0);
     return zLightColor.rgb * (fetch(albedo).rgb * diffuse + specular);
 }

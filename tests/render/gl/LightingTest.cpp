@@ -81,6 +81,10 @@ TEST_F(LightingTest, SunHasDiffuseAndSpecularTerms) {
     const Vector3 direction(0.5f, 1.0f, 0.2f);
     addSun(direction);
     expectAcrossTheWall([&](const Vector3& point) { return reflected(point, -direction); });
+
+    SCOPED_TRACE("with the power that exporters give a matt material");
+    wall->specularPower = 0.0f;
+    expectAcrossTheWall([&](const Vector3&) { return wall->color.r * direction.normalized().y; });
 }
 
 TEST_F(LightingTest, FurtherSunsAreAddedOnceFromTheFirstFrameOn) {
