@@ -25,10 +25,10 @@ public:
     void update() override;
 
 private:
-    std::istream& input;
-    std::ostream& output;
+    [[maybe_unused]] std::istream& input;
+    [[maybe_unused]] std::ostream& output;
     std::unique_ptr<AngelScript::CDebugger> debugger;
-    ScriptEngine* engine;
+    [[maybe_unused]] ScriptEngine* engine;
 };
 
 } // namespace Zorvik

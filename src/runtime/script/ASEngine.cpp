@@ -167,12 +167,15 @@ ASEngine::~ASEngine() {
     callQueue->runAll();
 
     // Engine objects may outlive the script engine, but the script objects that they hold can't. Those go while the
-    // script's globals are still there; the destructors of the globals may then hand over new ones.
+    // script's globals are still there; the destructors of the globals may then hand over new ones. Every
+    // destructor has to have run before the context goes, since it may call back through it.
     releaseScriptHandles();
     if (asIScriptModule* module = engine->GetModule(MODULE_NAME))
         module->Discard();
-    engine->GarbageCollect();
-    releaseScriptHandles();
+    do {
+        releaseScriptHandles();
+        engine->GarbageCollect();
+    } while (!scriptHandles.empty());
 
     context->Release();
     engine->ShutDownAndRelease();

@@ -77,9 +77,9 @@ void setResult(asIScriptGeneric& call, const AdaptedCall& adapted, R&& result) {
     } else if constexpr (std::is_pointer_v<R>) {
         call.SetReturnAddress(erased(result));
     } else if constexpr (std::is_same_v<R, String>) {
-        returnString(call, std::move(result));
+        returnString(call, std::forward<R>(result));
     } else if constexpr (!std::is_reference_v<R>) {
-        ::new (call.GetAddressOfReturnLocation()) R(std::move(result));
+        ::new (call.GetAddressOfReturnLocation()) R(std::forward<R>(result));
     } else if (!adapted.returnsHandle) {
         call.SetReturnAddress(erased(&result));
     } else if constexpr (std::is_same_v<R, const String&>) {

@@ -138,7 +138,46 @@ class Meddler {
     }
 }
 
+Array<Quitter>@ doomedArray;
+List<Quitter>@ doomedList;
+Map<Quitter, Quitter>@ doomedMap;
+
+/// Drops the container that it is in.
+class Quitter {
+    bool armed = false;
+    ~Quitter() { quit(); }
+    int opCmp(const Quitter &in) const {
+        quit();
+        return 1;
+    }
+    void quit() const {
+        if (!armed)
+            return;
+        @doomedArray = null;
+        @doomedList = null;
+        @doomedMap = null;
+    }
+}
+
+void elementsMayDropTheirContainer() {
+    Quitter quitter;
+    @doomedArray = Array<Quitter>(3);
+    doomedArray[0].armed = true;
+    doomedArray.clear();
+    check(doomedArray is null, "an array is dropped by a destructor");
+
+    @doomedList = List<Quitter> = {quitter, quitter};
+    doomedList.front().armed = true;
+    check(doomedList.find(quitter) < 0 && doomedList is null, "a list is dropped by a comparison");
+
+    @doomedMap = Map<Quitter, Quitter>();
+    doomedMap[quitter].armed = true;
+    doomedMap.clear();
+    check(doomedMap is null, "a map is dropped by a destructor");
+}
+
 void test() {
+    elementsMayDropTheirContainer();
     sequences();
     checkLeavesNothing(sequencesOfObjects, "sequences");
     checkLeavesNothing(sets, "sets");

@@ -56,6 +56,7 @@ CScriptArray::~CScriptArray() {
 }
 
 CScriptArray& CScriptArray::assign(const CScriptArray& other) {
+    const Hold hold(*this);
     if (&other == this || other.getType() != getType())
         return *this;
     resize(other.count);
@@ -70,6 +71,7 @@ CScriptArray& CScriptArray::assign(const CScriptArray& other) {
 }
 
 bool CScriptArray::equals(const CScriptArray& other) const {
+    const Hold hold(*this);
     if (other.getType() != getType())
         return false;
     Walk walk(*this);
@@ -84,6 +86,7 @@ void* CScriptArray::elementAt(uint32_t index) const {
 }
 
 void CScriptArray::insertAt(uint32_t index, const void* value) {
+    const Hold hold(*this);
     adopt(index, elementType().copy(elementType().borrow(value)));
 }
 
@@ -97,6 +100,7 @@ void CScriptArray::removeAt(uint32_t index) {
 }
 
 void CScriptArray::resize(uint32_t length) {
+    const Hold hold(*this);
     if (length == count || !mayChange())
         return;
     if (length < count)
@@ -106,6 +110,7 @@ void CScriptArray::resize(uint32_t length) {
 }
 
 void CScriptArray::sortRange(uint32_t start, uint32_t length, bool ascending) {
+    const Hold hold(*this);
     if (!Walk(*this).requireOrder() || length < 2 || !checkIndex(uint64_t{start} + length - 1, count))
         return;
     std::vector<void*> range(length);
@@ -122,6 +127,7 @@ void CScriptArray::reverse() {
 }
 
 int CScriptArray::find(uint32_t start, const void* value) const {
+    const Hold hold(*this);
     Walk walk(*this);
     if (!walk.requireEquality())
         return -1;

@@ -59,7 +59,7 @@ CScriptDictionary* CScriptDictionary::createFromList(asIScriptEngine& engine, vo
     CScriptDictionary* dictionary = create(engine);
     InitList pairs(list);
     for (auto remaining = pairs.read<uint32_t>(); remaining > 0; --remaining) {
-        const String& key = *pairs.read<const String*>();
+        const String& key = *static_cast<const String*>(pairs.read<void*>());
         dictionary->entries[key] = readValue(engine, pairs);
     }
     return dictionary;

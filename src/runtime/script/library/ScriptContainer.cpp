@@ -20,6 +20,19 @@ ScriptContainer::Walk::~Walk() {
     container.walk = outer;
 }
 
+ScriptContainer::Hold::Hold(const ScriptContainer& container) {
+    const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
+    if (isInert(container.elementType()) && isInert(container.mappedType()))
+        return;
+    held = &container;
+    held->addRef();
+}
+
+ScriptContainer::Hold::~Hold() {
+    if (held)
+        held->release();
+}
+
 void ScriptContainer::installCleanup(asIScriptEngine& engine) {
     engine.SetTypeInfoUserDataCleanupCallback(
         [](asITypeInfo* discarded) { delete static_cast<Subtypes*>(discarded->GetUserData(SUBTYPES_USER_DATA)); },

@@ -28,6 +28,20 @@ protected:
         Walk* outer;
     };
 
+    /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
+    /// while it calls a method on a global or a member, so that code may drop the last one.
+    class Hold {
+    public:
+        explicit Hold(const ScriptContainer& container);
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+
+    private:
+        /// Null when the elements have no script code.
+        const ScriptContainer* held = nullptr;
+    };
+
     explicit ScriptContainer(asITypeInfo& type);
     ~ScriptContainer() override;
 

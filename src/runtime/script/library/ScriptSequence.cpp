@@ -29,6 +29,7 @@ public:
     }
 
     ScriptSequence& assign(const ScriptSequence& other) {
+        const Hold hold(*this);
         if (&other == this || !mayChange())
             return *this;
         Store copies;
@@ -51,7 +52,10 @@ public:
     [[nodiscard]] void* front() { return at(0); }
     [[nodiscard]] void* back() { return at(size() - 1); }
 
-    void insert(uint32_t index, const void* value) { adopt(index, elementType().copy(elementType().borrow(value))); }
+    void insert(uint32_t index, const void* value) {
+        const Hold hold(*this);
+        adopt(index, elementType().copy(elementType().borrow(value)));
+    }
     void pushFront(const void* value) { insert(0, value); }
     void pushBack(const void* value) { insert(size(), value); }
 
@@ -67,6 +71,7 @@ public:
     void popBack() { erase(size() - 1); }
 
     void clear() {
+        const Hold hold(*this);
         if (!mayChange())
             return;
         if (elementType().isPrimitive())
@@ -81,6 +86,7 @@ public:
     }
 
     [[nodiscard]] int find(const void* value) const {
+        const Hold hold(*this);
         Walk walk(*this);
         if (!walk.requireEquality())
             return -1;
@@ -94,6 +100,7 @@ public:
     [[nodiscard]] bool contains(const void* value) const { return find(value) >= 0; }
 
     void sort(bool ascending) {
+        const Hold hold(*this);
         if (!Walk(*this).requireOrder())
             return;
         std::vector<void*> slots;
@@ -104,6 +111,7 @@ public:
     }
 
     [[nodiscard]] Owned<CScriptArray> values() const {
+        const Hold hold(*this);
         const Walk walk(*this);
         return {CScriptArray::createCopies(resultTypeOf("values"), std::vector<Element>(store.begin(), store.end()))};
     }

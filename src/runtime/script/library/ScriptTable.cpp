@@ -33,6 +33,7 @@ public:
     }
 
     ScriptTable& assign(const ScriptTable& other) {
+        const Hold hold(*this);
         if (&other == this || !mayChange())
             return *this;
         // The old entries go last, since one of them may be all that keeps the other table alive.
@@ -48,16 +49,24 @@ public:
 
     [[nodiscard]] uint32_t size() const { return static_cast<uint32_t>(store.size()); }
     [[nodiscard]] bool empty() const { return store.empty(); }
-    [[nodiscard]] bool contains(const void* key) const { return locate(key) != store.end(); }
+    [[nodiscard]] bool contains(const void* key) const {
+        const Hold hold(*this);
+        return locate(key) != store.end();
+    }
 
     /// False when the set holds the key already.
-    bool insertKey(const void* key) { return !contains(key) && adopt(copyKey(key), Element{}); }
+    bool insertKey(const void* key) {
+        const Hold hold(*this);
+        return !contains(key) && adopt(copyKey(key), Element{});
+    }
 
     void insert(const void* key, const void* value) {
+        const Hold hold(*this);
         adopt(copyKey(key), mappedType().copy(mappedType().borrow(value)));
     }
 
     bool erase(const void* key) {
+        const Hold hold(*this);
         const auto entry = locate(key);
         if (entry == store.end() || !mayChange())
             return false;
@@ -71,11 +80,13 @@ public:
     }
 
     void clear() {
+        const Hold hold(*this);
         if (mayChange())
             releaseAll(takeEntries());
     }
 
     bool find(const void* key, void* value) const {
+        const Hold hold(*this);
         const auto entry = locate(key);
         if (entry == store.end())
             return false;
@@ -171,6 +182,7 @@ private:
     }
 
     [[nodiscard]] Owned<CScriptArray> toArray(const char* method, bool ofKeys) const {
+        const Hold hold(*this);
         const Walk walk(*this);
         std::vector<Element> elements;
         elements.reserve(store.size());
