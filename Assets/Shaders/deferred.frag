@@ -1,12 +1,10 @@
 #version 420
 // Fills the G-buffer. Link with one texel_*.frag.
 
-uniform vec4 zColor;
-uniform float zSpecInt;
-uniform float zSpecPow;
-
 in vec3 worldPosition;
 in vec3 worldNormal;
+flat in vec4 materialColor;
+flat in vec2 specular;
 
 layout(location = 0) out vec4 positionAndIntensity;
 layout(location = 1) out vec4 normalAndPower;
@@ -22,7 +20,7 @@ vec3 surfaceNormal() {
 }
 
 void main() {
-    positionAndIntensity = vec4(worldPosition, zSpecInt);
-    normalAndPower = vec4(surfaceNormal(), zSpecPow);
-    albedo = texel() * zColor;
+    positionAndIntensity = vec4(worldPosition, specular.x);
+    normalAndPower = vec4(surfaceNormal(), specular.y);
+    albedo = texel() * materialColor;
 }

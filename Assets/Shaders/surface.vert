@@ -14,9 +14,17 @@ layout(std140, binding = 3) uniform Palette {
 uniform mat4 zModelViewProj;
 uniform mat4 zModelXform;
 
+// The material passes through this stage, so that the fragment stage has no uniform that changes from draw to draw.
+// A software driver copies all of that stage's state whenever one does.
+uniform vec4 zColor;
+uniform float zSpecInt;
+uniform float zSpecPow;
+
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec2 uv;
+flat out vec4 materialColor;
+flat out vec2 specular; // Intensity and power.
 
 const float POINT_SIZE = 6.0;
 
@@ -49,6 +57,8 @@ void main() {
     worldPosition = (zModelXform * modelPosition).xyz;
     worldNormal = normalMatrix(mat3(zModelXform)) * modelNormal;
     uv = texCoord;
+    materialColor = zColor;
+    specular = vec2(zSpecInt, zSpecPow);
     gl_Position = zModelViewProj * modelPosition;
     gl_PointSize = POINT_SIZE;
 }

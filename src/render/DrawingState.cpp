@@ -24,7 +24,7 @@ void DrawingState::collect(std::span<const WeakPtr<Window>> sources) {
     // Those that only other render textures show are added meanwhile. They are cleared, but their cameras see nothing.
     for (uint32_t index = renderTextures.count(); index-- > 0;)
         collectCanvas(*renderTextures[index]);
-    collectVolume(screenTriangle, *screenTriangleSurface());
+    collectVolume(screenSurface, *screenTriangleSurface());
 }
 
 void DrawingState::collectWindow(Window& window) {
@@ -105,9 +105,9 @@ void DrawingState::collectVolume(RenderSurface& record, Surface& volume) {
 }
 
 void DrawingState::addRenderTexture(RenderTexture& texture) {
-    const auto isOfTexture = [&](const RenderCanvas* record) { return record->canvas == &texture; };
+    const auto isOfTexture = [&](const RenderRenderTexture* record) { return record->renderTexture == &texture; };
     if (std::none_of(renderTextures.begin(), renderTextures.end(), isOfTexture))
-        renderTextures.add(scope.create<RenderCanvas>(texture, *this));
+        renderTextures.add(scope.create<RenderRenderTexture>(texture, *this));
 }
 
 void DrawingState::addPending(RenderSurface& record, Surface& surface, std::optional<Slot> fallback) {
@@ -123,9 +123,9 @@ bool DrawingState::hasPendingRecords() const {
 }
 
 void DrawingState::prepare(const DefaultMaterials& defaults, Cache& cache, CallQueue* releaseQueue) {
-    for (RenderCanvas* record : renderTextures) {
-        cache.prepareRenderTexture(*static_cast<RenderTexture*>(record->canvas), releaseQueue);
-        record->gpuCanvas = record->canvas->gpuHandle.get();
+    for (RenderRenderTexture* record : renderTextures) {
+        cache.prepareRenderTexture(*record->renderTexture, releaseQueue);
+        record->gpuCanvas = record->renderTexture->gpuHandle.get();
     }
     for (const auto& [map, record] : spotShadowMaps) {
         cache.prepareShadowMap(*map, releaseQueue);

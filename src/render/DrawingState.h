@@ -38,9 +38,9 @@ public:
 
     ScratchScope scope;
     ScratchArray<RenderWindow*> windows{scope};
-    ScratchArray<RenderCanvas*> renderTextures{scope};
+    ScratchArray<RenderRenderTexture*> renderTextures{scope};
     ScratchMap<SpotShadowMap*, RenderSpotShadowMap*> spotShadowMaps{scope};
-    RenderSurface screenTriangle; ///< Has no material.
+    RenderSurface screenSurface; ///< The full-screen triangle, without a material.
     FramePicking picking;
 
 private:

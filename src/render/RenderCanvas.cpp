@@ -1,7 +1,7 @@
 #include "render/RenderCanvas.h"
 
-#include "render/Canvas.h"
 #include "render/DrawingState.h"
+#include "render/RenderTexture.h"
 #include "render/Viewport.h"
 
 namespace Zorvik {
@@ -24,5 +24,8 @@ RenderCanvas::RenderCanvas(Canvas& source, DrawingState& state)
     for (const auto& [index, viewport] : source.getViewports())
         viewports.add(state.scope.create<RenderViewport>(*viewport, state));
 }
+
+RenderRenderTexture::RenderRenderTexture(RenderTexture& source, DrawingState& state)
+    : RenderCanvas(source, state), renderTexture(&source) {}
 
 } // namespace Zorvik

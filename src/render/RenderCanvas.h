@@ -5,6 +5,7 @@
 namespace Zorvik {
 
 class Canvas;
+class RenderTexture;
 class Viewport;
 class WindowHandle;
 
@@ -34,7 +35,7 @@ struct RenderCanvas {
     uint32_t height;
     GPUObject* gpuCanvas; ///< Null until a render texture has been prepared.
     ScratchArray<RenderViewport*> viewports;
-    Canvas* canvas; ///< Valid only until the frame has been prepared.
+    Canvas* canvas; ///< Valid only while the frame is being collected.
 
     /// Its share of the frame's picking requests.
     uint32_t firstRequest = 0;
@@ -45,6 +46,12 @@ struct RenderWindow : RenderCanvas {
     using RenderCanvas::RenderCanvas;
 
     WindowHandle* windowHandle = nullptr;
+};
+
+struct RenderRenderTexture : RenderCanvas {
+    RenderRenderTexture(RenderTexture& source, DrawingState& state);
+
+    RenderTexture* renderTexture; ///< Valid only until the frame has been prepared.
 };
 
 } // namespace Zorvik

@@ -19,7 +19,10 @@ namespace {
 constexpr GLuint UNIFORM_BLOCK_BINDING = 3;
 constexpr GLsizeiptr UNIFORM_BLOCK_SIZE = RenderObject::MAX_BONES * sizeof(Matrix4x4);
 
+constexpr uint32_t G_BUFFER_UNIT = 0;
+constexpr uint32_t LUT_SOURCE_UNIT = 1;
 constexpr uint32_t FIRST_SHADOW_UNIT = 3;
+
 constexpr float SHADOW_SLOPE_BIAS = 2.5f;
 constexpr float SHADOW_CONSTANT_BIAS = 10.0f;
 
@@ -27,6 +30,10 @@ constexpr float SHADOW_CONSTANT_BIAS = 10.0f;
 constexpr Matrix4x4 CLIP_TO_TEXTURE(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
 
 constexpr GLuint64 FENCE_TIMEOUT_NS = UINT32_MAX;
+
+const GLCanvas& targetsOf(const RenderCanvas& canvas) {
+    return *static_cast<const GLCanvas*>(canvas.gpuCanvas);
+}
 
 Vector4 toVector(const Color& color) {
     return {color.r, color.g, color.b, color.a};
@@ -76,10 +83,6 @@ void GL4Device::forgetBindings() {
     bound = {};
 }
 
-const GLCanvas& GL4Device::targetsOf(const RenderCanvas& canvas) {
-    return *static_cast<const GLCanvas*>(canvas.gpuCanvas);
-}
-
 void GL4Device::present(const RenderWindow& window) {
     const auto width = static_cast<GLint>(window.width);
     const auto height = static_cast<GLint>(window.height);
@@ -109,6 +112,26 @@ void GL4Device::clear(const Color& color) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void GL4Device::bindGBuffer(const RenderCanvas& canvas) {
+    targetsOf(canvas).gBuffer->bindDraw();
+}
+
+void GL4Device::bindComposition(const RenderCanvas& canvas) {
+    targetsOf(canvas).composition->bindDraw();
+}
+
+void GL4Device::bindLUTSource(const RenderCanvas& canvas) {
+    targetsOf(canvas).lutSource->bindDraw();
+}
+
+void GL4Device::bindGBufferTextures(const RenderCanvas& canvas) {
+    bindTextures(*targetsOf(canvas).gBuffer, G_BUFFER_UNIT);
+}
+
+void GL4Device::bindLUTSourceTextures(const RenderCanvas& canvas) {
+    bindTextures(*targetsOf(canvas).lutSource, LUT_SOURCE_UNIT);
+}
+
 void GL4Device::bindTextures(const GLRenderTarget& target, uint32_t firstUnit) {
     for (uint32_t i = 0; i < target.getTextureCount(); ++i)
         bindTexture(target.getTexture(i), firstUnit + i);
@@ -132,23 +155,28 @@ void GL4Device::endShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void GL4Device::beginLighting() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+}
+
+void GL4Device::endLighting() {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void GL4Device::beginStencilLighting() {
-    beginAdditive();
+    beginLighting();
     glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 void GL4Device::endStencilLighting() {
-    endBlending();
+    endLighting();
     glEnable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_CLAMP);
     glDepthFunc(GL_LEQUAL);
-}
-
-void GL4Device::beginAdditive() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDepthMask(GL_FALSE);
 }
 
 void GL4Device::beginTransparent() {
@@ -156,9 +184,8 @@ void GL4Device::beginTransparent() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GL4Device::endBlending() {
+void GL4Device::endTransparent() {
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
 }
 
 void GL4Device::beginPicking(const RenderCanvas& canvas) {

@@ -8,7 +8,6 @@
 
 namespace Zorvik {
 
-class GLCanvas;
 class GLMesh;
 class GLRenderTarget;
 class GLTexture;
@@ -46,18 +45,29 @@ public:
     static void setViewport(const PixelRect& rect);
     static void clear(const Color& color);
 
-    void bindTextures(const GLRenderTarget& target, uint32_t firstUnit);
+    // For drawing into.
+    static void bindGBuffer(const RenderCanvas& canvas);
+    static void bindComposition(const RenderCanvas& canvas);
+    static void bindLUTSource(const RenderCanvas& canvas);
+
+    /// To the texture units 0 to 2.
+    void bindGBufferTextures(const RenderCanvas& canvas);
+    /// To unit 1, which leaves 0 to the look-up table.
+    void bindLUTSourceTextures(const RenderCanvas& canvas);
 
     static void beginShadowMap(const RenderShadowMap& map, uint32_t layer);
     static void endShadowMap();
 
-    /// Lights are added to the picture from here on.
+    /// What is drawn in between is added to the picture, and leaves the depth alone.
+    static void beginLighting();
+    static void endLighting();
+
+    /// The same for lights, which may be drawn as volumes.
     static void beginStencilLighting();
     static void endStencilLighting();
 
-    static void beginAdditive();
     static void beginTransparent();
-    static void endBlending();
+    static void endTransparent();
 
     static void beginPicking(const RenderCanvas& canvas);
     [[nodiscard]] static PickedPixel readPickingPixel(const RenderCanvas& canvas, uint32_t x, uint32_t y);
@@ -80,8 +90,6 @@ public:
     /// Covers the viewport, whatever the depth.
     void drawOverlay(const RenderSurface& screen);
 
-    [[nodiscard]] static const GLCanvas& targetsOf(const RenderCanvas& canvas);
-
 private:
     static constexpr uint32_t TEXTURE_UNIT_COUNT = 6;
 
@@ -94,6 +102,7 @@ private:
     };
 
     void onContextCreated();
+    void bindTextures(const GLRenderTarget& target, uint32_t firstUnit);
     void bindTexture(const GLTexture& texture, uint32_t unit);
     void uploadMatrices(std::span<const Matrix4x4> matrices);
     void setLight(const RenderLight& light);

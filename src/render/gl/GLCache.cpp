@@ -60,22 +60,20 @@ void GLCache::prepareShaderSet(ShaderSet& set, CallQueue* releaseQueue) {
 }
 
 void GLCache::prepareShadowMap(ShadowMap& map, CallQueue* releaseQueue) {
-    prepare<GLShadowMap>(map.gpuHandle, releaseQueue, map, 1);
+    prepare<GLShadowMap>(map.gpuHandle, releaseQueue, map);
 }
 
 void GLCache::prepareCascadedShadowMap(CascadedShadowMap& map, CallQueue* releaseQueue) {
-    prepare<GLShadowMap>(map.gpuHandle, releaseQueue, map, map.cascadeCount);
+    prepare<GLCascadedShadowMap>(map.gpuHandle, releaseQueue, map);
 }
 
 void GLCache::prepareRenderTexture(RenderTexture& texture, CallQueue* releaseQueue) {
     if (texture.gpuHandle.isLive())
         return;
-    auto* canvas = new GLCanvas;
-    add(canvas, texture.gpuHandle, releaseQueue);
-    canvas->create(texture.width, texture.height);
+    prepare<GLRenderTexture>(texture.gpuHandle, releaseQueue, texture.width, texture.height);
 
     // The last picture outlives the canvas for as long as a material can show it.
-    add(&canvas->composition->getTexture(0), texture.getTexture().gpuHandle, releaseQueue);
+    add(&texture.gpuHandle.get<GLRenderTexture>()->getPicture(), texture.getTexture().gpuHandle, releaseQueue);
 }
 
 } // namespace Zorvik

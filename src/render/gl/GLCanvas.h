@@ -23,4 +23,12 @@ public:
     SharedPtr<GLRenderTarget> lutSource;   ///< The picture before a colour look-up.
 };
 
+/// The targets of a render texture. Materials sample the finished picture itself, without a copy.
+class GLRenderTexture final : public GLCanvas {
+public:
+    GLRenderTexture(uint32_t width, uint32_t height) { create(width, height); }
+
+    [[nodiscard]] GLTexture& getPicture() const { return composition->getTexture(0); }
+};
+
 } // namespace Zorvik

@@ -15,4 +15,6 @@ GLShadowMap::GLShadowMap(const ShadowMap& source, uint32_t layerCount) {
     }
 }
 
+GLCascadedShadowMap::GLCascadedShadowMap(const CascadedShadowMap& source) : GLShadowMap(source, source.cascadeCount) {}
+
 } // namespace Zorvik

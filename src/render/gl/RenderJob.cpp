@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "render/gl/GL4Device.h"
-#include "render/gl/GLCanvas.h"
 #include "render/gl/GLWindow.h"
 #include "render/gl/OpenGL.h"
 
@@ -11,9 +10,6 @@ namespace Zorvik {
 namespace {
 
 using enum RendererSettings::Slot;
-
-constexpr uint32_t G_BUFFER_UNIT = 0;
-constexpr uint32_t LUT_SOURCE_UNIT = 1;
 
 void sortBackToFront(RenderList& list, const Transform& viewer) {
     const Vector3 forward = viewer.getMatrix().column(1).xyz();
@@ -86,24 +82,26 @@ void RenderJob::renderCamera(const RenderCanvas& canvas, const RenderViewport& v
         if (light->shadow)
             renderShadowMap(*light->shadow);
 
-    const GLCanvas& targets = GL4Device::targetsOf(canvas);
-    targets.gBuffer->bindDraw();
+    GL4Device::bindGBuffer(canvas);
     GL4Device::setViewport(viewport.rect);
     device.setCamera(camera);
     drawList(lists.opaque);
     drawList(lists.transparent);
 
     const bool isGraded = camera.screen && camera.screen->gpuMesh;
-    (isGraded ? targets.lutSource : targets.composition)->bindDraw();
+    if (isGraded)
+        GL4Device::bindLUTSource(canvas);
+    else
+        GL4Device::bindComposition(canvas);
     if (viewport.clearEnabled && &camera == viewport.cameras[0])
         GL4Device::clear(viewport.clearColor);
-    device.bindTextures(*targets.gBuffer, G_BUFFER_UNIT);
+    device.bindGBufferTextures(canvas);
     renderLights(lists);
     renderUnlit(camera);
 
     if (isGraded) {
-        targets.composition->bindDraw();
-        device.bindTextures(*targets.lutSource, LUT_SOURCE_UNIT);
+        GL4Device::bindComposition(canvas);
+        device.bindLUTSourceTextures(canvas);
         device.drawOverlay(*camera.screen);
     }
     checkGLError();
@@ -113,7 +111,7 @@ void RenderJob::renderLights(const RenderLists& lists) {
     // The first light replaces what the target held, and the others add to it.
     const std::span<RenderLight* const> suns = lists.directionalLights;
     if (suns.empty())
-        device.drawFullScreenLight(state.screenTriangle, materials[BaseLightMat], nullptr);
+        device.drawFullScreenLight(state.screenSurface, materials[BaseLightMat], nullptr);
     else
         renderFullScreenLight(*suns.front(), EnvironmentLightMat, EnvironmentShadowMat);
 
@@ -128,7 +126,7 @@ void RenderJob::renderLights(const RenderLists& lists) {
 }
 
 void RenderJob::renderFullScreenLight(const RenderLight& light, Slot plain, Slot shadowed) {
-    device.drawFullScreenLight(state.screenTriangle, lightMaterial(light.shadow ? shadowed : plain), &light);
+    device.drawFullScreenLight(state.screenSurface, lightMaterial(light.shadow ? shadowed : plain), &light);
 }
 
 const RenderMaterial& RenderJob::lightMaterial(Slot slot) const {
@@ -145,12 +143,12 @@ void RenderJob::renderUnlit(RenderCamera& camera) {
         sortBackToFront(lists.emissiveTranslucent, camera.transform);
         GL4Device::beginTransparent();
         drawList(lists.emissiveTranslucent);
-        GL4Device::endBlending();
+        GL4Device::endTransparent();
     }
     if (!lists.additive.isEmpty()) {
-        GL4Device::beginAdditive();
+        GL4Device::beginLighting();
         drawList(lists.additive);
-        GL4Device::endBlending();
+        GL4Device::endLighting();
     }
 }
 
