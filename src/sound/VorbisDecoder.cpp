@@ -27,7 +27,7 @@ using Integers = int32_t __attribute__((vector_size(LANES * sizeof(int32_t))));
 
 Integers toPcm16(Floats samples) {
     Floats scaled = samples * 32767.0f + 0.5f;
-    scaled = scaled == scaled ? scaled : 0.0f;
+    scaled = scaled == scaled ? scaled : 0.0f; // NOLINT(misc-redundant-expression): false only for NaN
     scaled = scaled < 32767.0f ? scaled : 32767.0f;
     scaled = scaled > -32768.0f ? scaled : -32768.0f;
     // Truncation rounds negative values up. Where it did, the comparison yields -1.
