@@ -61,6 +61,8 @@ Object@ crate() {
 }
 
 Animation@ walk() {
+    // The pool knows the clip only while its model is loaded.
+    Model@ model = pool.getModel(HERO);
     return pool.getAnimation(HERO + ":anims/walk");
 }
 
