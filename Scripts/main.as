@@ -22,7 +22,9 @@ void main(Control@ control) {
     level.load(CONTENT + "Island.fbx");
     tuneLights(level);
     addProps(level);
-    addRobot(level.getLocator("ZLOC_Keeper").xForm, "Wave");
+    Object@ keeper = addRobot(level.getLocator("ZLOC_Keeper").xForm, "Wave");
+    @keeper.proxy = scene.world.createProxy(PT_STATIC);
+    keeper.proxy.addCylinder(BODY_RADIUS, BODY_HEIGHT, 1, placeAt(0, 0, BODY_HEIGHT / 2));
     @player = Player(level.getLocator("ZLOC_Start").xForm);
 
     @crystal = level.getObject("Crystal");
@@ -102,7 +104,7 @@ void animate(float seconds) {
     time += seconds;
     crystal.rotate(UP, seconds);
     for (uint i = 0; i < wisps.length(); ++i) {
-        const float angle = 0.3f * time + 1.2f + TAU * i / wisps.length();
+        const float angle = 0.3f * time + 1.9f + TAU * i / wisps.length();
         wisps[i].setPosition(5 * cos(angle), 5 * sin(angle), 1.3f + 0.35f * sin(5 * angle));
     }
 }

@@ -6,6 +6,7 @@ const float WALK_SPEED = 3.6f;
 const float JUMP_SPEED = 6.5f;
 const float BODY_RADIUS = 0.35f;
 const float BODY_HEIGHT = 1.6f;
+const float ARM_LENGTH = 0.55f;
 const float LOST_BELOW = -20;
 
 Object@ addRobot(const Transform &in place, String clip) {
@@ -50,7 +51,8 @@ class Player {
         @body.proxy = character;
         character.gravity = UP * -18;
 
-        app.stepped += StepCallback(this.update);
+        app.stepped += StepCallback(this.update);      // Each frame.
+        scene.stepped += StepCallback(this.feelAhead); // Each step of the physics.
         window.Input.keyDown(ZK_SPACE) += KeyStateCallback(this.jump);
         window.Input.mouseMove() += MouseMoveCallback(this.swingCamera);
         window.Input.mouseWheel() += MouseWheelCallback(this.zoom);
@@ -70,15 +72,22 @@ class Player {
         character.move(velocity);
 
         robot.position = body.position - UP * (BODY_HEIGHT / 2);
-        if (!wish.isZero()) {
+        if (!wish.isZero())
             robot.quaternion = robot.quaternion.slerp(Quaternion(velocity, UP), ease(16, seconds));
-            const Vector3 knee = robot.position + UP * 0.4f;
-            scene.world.pickClosestObject(knee, knee + velocity.normalized() * 0.6f, PickingCallback(this.push));
-        }
         play(!character.onGround() ? "Jump" : wish.isZero() ? "Idle" : "Walk");
     }
 
-    // Bodies stop a character as walls do, so it has to push them out of its way.
+    // Bodies stop a character as walls do, so it feels for them at knee height and pushes them out of its way.
+    private void feelAhead(float) {
+        if (velocity.isZero())
+            return;
+        const Vector3 knee = body.position - UP * (BODY_HEIGHT / 4);
+        for (int side = -1; side <= 1; ++side) {
+            const Vector3 reach = Quaternion(UP, 0.7f * side).rotVector3(velocity.normalized() * ARM_LENGTH);
+            scene.world.pickClosestObject(knee, knee + reach, PickingCallback(this.push));
+        }
+    }
+
     private void push(Scene@, Object@ object, Vector3, Vector3) {
         if (object is null || object.proxy.type != PT_DYNAMIC)
             return;

@@ -16,8 +16,10 @@ void main(Control@ control) {
     addFloorAndSun();
     @player = Player(placeAt(0, -3, 0));
     stackCrates(placeAt(-3, 1, 0), 4);
-    for (int step = 0; step < 6; ++step)
-        addBox(Vector3(2, 3 - 0.4f * step, 0.2f), placeAt(-1, 5.5f + 0.2f * step, 0.1f + 0.2f * step), WHITE, PT_STATIC);
+    for (int step = 0; step < 6; ++step) {
+        const float rise = 0.2f * step;
+        addBox(Vector3(2, 3 - 2 * rise, 0.2f), placeAt(0.4f, 5.5f + rise, 0.1f + rise), WHITE, PT_STATIC);
+    }
     addMerryGoRound(3.5f, 2);
 
     flingOnClick();
@@ -32,7 +34,7 @@ void addMerryGoRound(float x, float y) {
     beam.proxy.autodisable.disable(); // A motor doesn't wake a body that has gone to sleep.
 
     @axle = scene.world.createHingeJoint(beam, post, beam.position, UP);
-    axle.angularmotor.setTargetSpeed(1.7f);
+    axle.angularmotor.setTargetSpeed(1.9f);
     axle.angularmotor.setMaxForce(0.3f);
     axle.angularmotor.enable();
 
@@ -43,11 +45,13 @@ void addMerryGoRound(float x, float y) {
 void hangChain(Object@ holder, Vector3 hook) {
     for (int i = 0; i < CHAIN_LINKS; ++i) {
         const Transform middle(Quaternion(), hook - UP * (LINK_LENGTH / 2));
-        Object@ link = addBox(Vector3(0.1f, 0.1f, LINK_LENGTH * 0.9f), middle, rgb(1.0f, 0.8f, 0.3f));
-        link.proxy.mass = 0.5f; // Joints stretch between bodies of very different weights.
+        Object@ link = addBox(Vector3(0.16f, 0.16f, LINK_LENGTH * 0.9f), middle, rgb(1.0f, 0.8f, 0.3f));
+        link.proxy.damping.setScale(0.1f, 0.8f);
         chainJoints.add(scene.world.createBallJoint(holder, link, hook));
         @holder = link;
         hook -= UP * LINK_LENGTH;
     }
-    chainJoints.add(scene.world.createBallJoint(holder, addBall(0.3f, hook - UP * 0.3f, rgb(0.95f, 0.25f, 0.25f)), hook));
+    Object@ weight = addBall(0.3f, hook - UP * 0.3f, rgb(0.95f, 0.25f, 0.25f));
+    weight.proxy.mass = 0.5f; // Joints stretch and shake between bodies of very different weights.
+    chainJoints.add(scene.world.createBallJoint(holder, weight, hook));
 }

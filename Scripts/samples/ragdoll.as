@@ -57,12 +57,12 @@ void buildRagdoll() {
     }
 }
 
-// A capsule whose middle is `above` the bone's origin.
+// A capsule whose middle is `above` the bone's origin. All parts weigh 1, which keeps the joints steady.
 Bone@ addPart(const String &in name, float radius, float length, float above) {
     Bone@ bone = robot.ragdoll.addBone(name, name);
     @bone.proxy = scene.world.createProxy(PT_DYNAMIC);
-    bone.proxy.addCapsule(radius, length, 1, placeAt(0, 0, above));
-    bone.proxy.mass = 1;
+    const float volume = PI * radius * radius * (length + radius * 4 / 3);
+    bone.proxy.addCapsule(radius, length, 1 / volume, placeAt(0, 0, above));
     bone.proxy.damping.setScale(0.05f, 0.6f);
     return bone;
 }

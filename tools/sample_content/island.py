@@ -14,19 +14,20 @@ def shades(name, *colors):
     return [Material(f"{name}{index}", color) for index, color in enumerate(colors)]
 
 
-GRASS = Material("Grass", (0.4, 0.6, 0.33))
-BLADES = Material("Blades", (0.5, 0.68, 0.32))
+GRASS = Material("Grass", (0.42, 0.68, 0.36))
+BLADES = Material("Blades", (0.62, 0.85, 0.4))
 MARBLE = Material("Marble", (0.95, 0.89, 0.82))
 COPPER = Material("Copper", (0.2, 0.62, 0.6), shine=0.3)
 GOLD = Material("Gold", (1.0, 0.75, 0.3), shine=0.6)
 IRON = Material("Iron", (0.17, 0.18, 0.24), shine=0.3)
 BARK = Material("Bark", (0.42, 0.28, 0.22))
-CYPRESS = Material("Cypress", (0.16, 0.42, 0.32))
+CYPRESS = Material("Cypress", (0.22, 0.56, 0.4))
 MORTAR = Material("Mortar", (0.4, 0.38, 0.34))
 BULB = Material("Bulb", (1.0, 0.93, 0.7), glows=True)
 CRYSTAL = Material("Crystal", (0.55, 1.0, 0.95), glows=True)
-CLIFF = shades("Cliff", (0.6, 0.46, 0.42), (0.54, 0.42, 0.41))
-PAVING = shades("Paving", (0.82, 0.75, 0.68), (0.76, 0.69, 0.64), (0.71, 0.66, 0.64), (0.8, 0.68, 0.58))
+CLOUD = Material("Cloud", (1.0, 0.8, 0.68), glows=True)
+CLIFF = shades("Cliff", (0.8, 0.62, 0.6), (0.72, 0.56, 0.58))
+PAVING = shades("Paving", (0.88, 0.83, 0.74), (0.8, 0.76, 0.7), (0.74, 0.73, 0.7), (0.86, 0.76, 0.62))
 LEAVES = shades("Leaves", (0.98, 0.5, 0.2), (0.96, 0.5, 0.58), (0.98, 0.72, 0.25))
 PETALS = shades("Petals", (1.0, 0.95, 0.85), (1.0, 0.8, 0.3), (1.0, 0.55, 0.65))
 
@@ -60,10 +61,20 @@ class Island:
         land = self.file.geometry(turf.painted(GRASS) + crag.mottled(CLIFF, self.random))
         self.place("Land", land, (0, 0, -0.04))
         self.add("ZCX_Ground", lathe([(RADIUS, -2), (RADIUS, -0.04)], 18))
-        for x, y, z, size in (-5.5, 52, 10.5, 0.2), (18.5, 42, 9, 0.2), (-22, 26, 1.5, 0.14), (-24, -22, 2, 0.25):
+        for x, y, z, size in (-5.5, 52, 10.5, 0.2), (18.5, 42, 9, 0.2), (-28, 33, -1, 0.14), (-24, -22, 2, 0.25):
             self.place("Islet", land, (x, y, z), 40 * x, size)
             self.place("Tree", self.random.choice(self.trees), (x - 0.5, y, z), 0, 3.4 * size)
             self.place("Cypress", self.cypress, (x + 6 * size, y, z), 0, 2.2 * size)
+
+    def clouds(self):
+        cloud = Mesh()
+        for x, radius in (-2.6, 0.7), (-1.4, 1.2), (0.2, 1.6), (1.9, 1.0), (3, 0.55):
+            cloud += lathe([polar(radius, angle) for angle in range(0, 90, 17)], 8).scaled(1, 1, 0.6).moved(x, 0, 0)
+        geometry = self.file.geometry(cloud.painted(CLOUD))
+        # None lies toward the sun, where it would shade the island.
+        for angle, z, size in ((20, 3, 1.2), (48, -2, 1.5), (76, 8.6, 0.9), (100, 6.6, 1.0), (112, 9.5, 0.8),
+                               (160, -3, 1.4), (300, 4, 1.3)):
+            self.place("Cloud", geometry, (*polar(50, angle), z), angle + 90, size)
 
     def court(self):
         paving = lathe([(COURT_RADIUS + 0.05, -0.1), (COURT_RADIUS + 0.05, -0.025)], 36).painted(MORTAR)
@@ -163,17 +174,19 @@ class Island:
                        Color=(1.15, 0.78, 0.4), CastShadows=True)
         self.file.node("Light", "Skylight", (0, 0, 10), (48, 0, 225), LightType=fbx.DIRECTIONAL_LIGHT,
                        Color=(0.27, 0.3, 0.52))
-        camera = self.file.node("Camera", "Overview", (-9, -17.5, 6.5), FieldOfView=40, AspectRatioMode=2, AspectWidth=16,
-                                AspectHeight=9, NearPlane=0.5, FarPlane=120)
+        camera = self.file.node("Camera", "Overview", (-9, -17.5, 6.5), FieldOfView=40, AspectRatioMode=2,
+                                AspectWidth=16, AspectHeight=9, NearPlane=0.5, FarPlane=120)
         self.file.connect(self.file.node("Null", "OverviewTarget", (0.3, 1.5, 1.1)), camera, "LookAtProperty")
-        for name, at, turn in (("Start", (-0.2, -2.8, 0), 215), ("Keeper", (1.5, 5.4, 0.36), 172),
-                               ("Crates", (3.7, 0.6, 0), -32), ("Dominoes", (0, 0, 0), 125), ("Ball", (2.7, -2.6, 0), 0)):
+        for name, at, turn in (("Start", (0.5, -2.8, 0), 160), ("Keeper", (-0.9, 4.4, 0), 190),
+                               ("Crates", (3.8, 0.9, 0), -28), ("Dominoes", (0, 0, 0), 125),
+                               ("Ball", (3.9, -2.3, 0), 0)):
             self.file.node("Null", "ZLOC_" + name, at, (0, 0, turn))
 
 
 def build():
     island = Island()
     island.grow_trees()
-    for part in island.ground, island.court, island.temple, island.ruin, island.lamp, island.garden, island.stage:
+    for part in (island.ground, island.clouds, island.court, island.temple, island.ruin, island.lamp, island.garden,
+                 island.stage):
         part()
     return island.file
