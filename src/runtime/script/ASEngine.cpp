@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* MODULE_NAME = "ZorvModule";
 
+/// A deeper call raises a script exception. The library's time to get there grows with the square of this.
+constexpr asPWORD MAX_CALL_DEPTH = 5000;
+
 // The library's thread manager is never released, so that a pool thread can clean up after the last engine has gone.
 const bool libraryPrepared = asSetGlobalMemoryFunctions(engineMalloc, engineFree) >= 0 && asPrepareMultithread() >= 0;
 
@@ -159,6 +162,7 @@ ASEngine::ASEngine() : builder(std::make_unique<CScriptBuilder>()) {
     engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, IMPLICIT_ACCESSORS);
     registerEngineAPI(*engine);
     engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, true);
+    engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, MAX_CALL_DEPTH);
     context = engine->CreateContext();
 }
 

@@ -135,6 +135,22 @@ TEST_F(ASEngineTest, EndlessNestingRaisesAnException) {
     EXPECT_THAT(log.warnings(), ElementsAre(HasSubstr("nested calls")));
 }
 
+TEST_F(ASEngineTest, EndlessRecursionRaisesAnException) {
+    constexpr const char* FUNCTIONS = R"as(
+        class Guard { ~Guard() {} }
+        void nothing() {}
+        void plain() { plain(); }
+        void destroying() { Guard(); destroying(); }
+        void callingBack() { callBack("void nothing()"); callingBack(); }
+        void descend(int depth) { if (depth > 0) descend(depth - 1); }
+    )as";
+    for (const char* call : {"plain();", "destroying();", "callingBack();"}) {
+        EXPECT_FALSE(run(call, FUNCTIONS)) << call;
+        EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr("Stack overflow"))) << call;
+    }
+    EXPECT_TRUE(run("descend(4900);", FUNCTIONS));
+}
+
 TEST_F(ASEngineTest, DestructorCanCallBackWhileAFailedCallIsUnwound) {
     EXPECT_FALSE(run("Guard guard; throwFromCpp();", R"as(
         class Guard { ~Guard() { callBack("void farewell()"); } }
