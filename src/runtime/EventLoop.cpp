@@ -13,6 +13,12 @@ namespace {
 constexpr const char* WINDOW_DATA = "Obj";
 constexpr uint32_t IDLE_WAIT_MS = 1;
 
+std::atomic<uint32_t> attachedWindows = 0;
+
+bool asksToClose(const SDL_Event& event) {
+    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
+}
+
 } // namespace
 
 EventLoop& EventLoop::global() {
@@ -22,10 +28,12 @@ EventLoop& EventLoop::global() {
 
 void EventLoop::attachWindow(SDL_Window* sdlWindow, const WeakPtr<Window>& window) {
     SDL_SetWindowData(sdlWindow, WINDOW_DATA, new WeakPtr<Window>(window));
+    ++attachedWindows;
 }
 
 void EventLoop::detachWindow(SDL_Window* sdlWindow) {
     delete static_cast<WeakPtr<Window>*>(SDL_SetWindowData(sdlWindow, WINDOW_DATA, nullptr));
+    --attachedWindows;
 }
 
 bool EventLoop::pump(bool wait) {
@@ -69,7 +77,9 @@ void EventLoop::dispatch(const SDL_Event& event) {
 
 void EventLoop::update() {
     Array<WeakPtr<Window>> pendingWindows;
+    bool closedByUser = false;
     for (WindowEvent routed; windowEvents.tryPop(routed);) {
+        closedByUser = closedByUser || asksToClose(routed.event);
         const SharedPtr<Window> window = routed.window.lock();
         if (!window)
             continue;
@@ -82,6 +92,10 @@ void EventLoop::update() {
         if (const SharedPtr<Window> window = pending.lock())
             window->get_Input().update();
     }
+
+    // SDL asks to quit when the only window is closed, which none is when several are closed within a frame.
+    if (closedByUser && attachedWindows == 0)
+        running = false;
 }
 
 void EventLoop::addControl(Control& control) {

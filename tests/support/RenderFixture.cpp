@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 
 namespace Zorvik::Test {
 
@@ -81,18 +80,7 @@ Color TestWindow::pixel(uint32_t x, uint32_t y) const {
 
 Usage TestWindow::measureUsage() const {
     Usage usage;
-    withContext([&] {
-        glFinish();
-        // A driver either reuses names, which keeps them small, or counts on; then buffers have the highest.
-        GLuint newest = 0;
-        glGenBuffers(1, &newest);
-        glDeleteBuffers(1, &newest);
-        for (GLuint name = 1; name <= std::max(newest, 5000u); ++name)
-            usage.glObjects += glIsTexture(name) + glIsBuffer(name) + glIsVertexArray(name) + glIsFramebuffer(name) +
-                               glIsRenderbuffer(name) + glIsProgram(name) + glIsShader(name);
-    });
-    const struct mallinfo2 heap = mallinfo2();
-    usage.heapBytes = heap.uordblks + heap.hblkhd;
+    withContext([&] { usage = Usage::measure(); });
     return usage;
 }
 

@@ -9,6 +9,7 @@
 #include "scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/MathMatchers.h"
+#include "support/Usage.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,6 @@ namespace Zorvik::Test {
 
 /// An image with alpha. `pixels` run from the bottom row up.
 [[nodiscard]] SharedPtr<Texture> makeTexture(uint32_t width, uint32_t height, const std::vector<Color>& pixels);
-
-/// What a leak would make grow. A sanitizer brings its own allocator, so under one `heapBytes` stands still.
-struct Usage {
-    int glObjects = 0;
-    size_t heapBytes = 0;
-};
 
 /// An open window whose picture can be read back from the X server, whatever other tests put in front of it.
 class TestWindow {

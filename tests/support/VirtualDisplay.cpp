@@ -8,10 +8,28 @@
 
 namespace Zorvik::Test {
 
+namespace {
+
+constexpr std::chrono::hours LONGER_THAN_ANY_TEST(1);
+
+std::vector<::Window> listWindows(Display* connection) {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count);
+    std::vector<::Window> windows(children, children + count);
+    XFree(children);
+    return windows;
+}
+
+} // namespace
+
 VirtualDisplay::VirtualDisplay()
     : server({"sh", "-c",
               "exec Xvfb -displayfd 1 -noreset -screen 0 " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
-                  "x24 2>/dev/null"}) {
+                  "x24 2>/dev/null"},
+             ".", LONGER_THAN_ANY_TEST) {
     const std::string name = ":" + server.readLine().value_or("none");
     connection = XOpenDisplay(name.c_str());
     if (!connection)
@@ -32,13 +50,29 @@ bool VirtualDisplay::xdotool(const std::string& arguments) {
 }
 
 bool VirtualDisplay::hasWindow() const {
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count);
-    XFree(children);
-    return count > 0;
+    return !listWindows(connection).empty();
+}
+
+void VirtualDisplay::closeWindows() const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+
+    // The grab keeps the windows from going away meanwhile.
+    XGrabServer(connection);
+    for (const ::Window window : listWindows(connection)) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (!XGetWMProtocols(connection, window, &protocols, &count))
+            continue;
+        XFree(protocols);
+        event.xclient.window = window;
+        XSendEvent(connection, window, False, NoEventMask, &event);
+    }
+    XUngrabServer(connection);
+    XSync(connection, False);
 }
 
 std::vector<uint32_t> VirtualDisplay::readMiddle() const {

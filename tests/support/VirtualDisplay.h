@@ -24,6 +24,9 @@ public:
 
     [[nodiscard]] bool hasWindow() const;
 
+    /// Does what a window manager does when the user closes a window, to each that there is.
+    void closeWindows() const;
+
     /// The pixels of the screen's middle, half as wide and high as it is.
     [[nodiscard]] std::vector<uint32_t> readMiddle() const;
 
