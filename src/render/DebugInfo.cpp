@@ -182,7 +182,7 @@ void DebugInfo::submit(RenderList& list, DrawingState& state) {
         if (!meshes[kind] || meshes[kind]->positions.isEmpty())
             continue;
         auto* record = state.scope.create<RenderSurface>();
-        state.addPending(*record, *surfaceOf(meshes[kind], STYLES[kind]));
+        state.addPending(*record, state.keep(surfaceOf(meshes[kind], STYLES[kind])));
         list.add({world, record});
     }
 }

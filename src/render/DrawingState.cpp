@@ -71,10 +71,10 @@ void DrawingState::collectLookUp(RenderCamera& record, Material& lookUp) {
         record.screen->material = RenderMaterial(lookUp, scope);
         return;
     }
-    const auto surface = makeShared<Surface>();
-    surface->setMesh(screenTriangleSurface()->mesh);
-    surface->setMaterial(&lookUp);
-    addPending(*record.screen, *surface, RendererSettings::LUTMat);
+    Surface& surface = keep(makeShared<Surface>());
+    surface.setMesh(screenTriangleSurface()->mesh);
+    surface.setMaterial(&lookUp);
+    addPending(*record.screen, surface, RendererSettings::LUTMat);
 }
 
 void DrawingState::collectCascades(RenderLight& record, const Camera& viewer) {
@@ -112,6 +112,10 @@ void DrawingState::addRenderTexture(RenderTexture& texture) {
 
 void DrawingState::addPending(RenderSurface& record, Surface& surface, std::optional<Slot> fallback) {
     pendingSurfaces.add({&record, &surface, fallback});
+}
+
+Surface& DrawingState::keep(SharedPtr<Surface> surface) {
+    return *keptSurfaces.emplace(std::move(surface));
 }
 
 bool DrawingState::hasPendingRecords() const {
@@ -152,6 +156,7 @@ void DrawingState::clear() {
     renderTextures.clear();
     spotShadowMaps.clear();
     pendingSurfaces.clear();
+    keptSurfaces.clear();
     pendingVolumes.clear();
     pendingCascades.clear();
     windowHandles.clear();

@@ -30,8 +30,11 @@ public:
     /// changes the resources, so no script may have run since `collect`. The cache's context must be current.
     void prepare(const DefaultMaterials& defaults, Cache& cache, CallQueue* releaseQueue);
 
-    /// Leaves `record` empty until `prepare` fills it from `surface`.
+    /// Leaves `record` empty until `prepare` fills it from `surface`, which must last until then.
     void addPending(RenderSurface& record, Surface& surface, std::optional<Slot> fallback = {});
+
+    /// Holds a surface that was made for this frame alone.
+    [[nodiscard]] Surface& keep(SharedPtr<Surface> surface);
 
     /// Lets go of everything, and leaves the picking requests unanswered.
     void clear();
@@ -46,7 +49,7 @@ public:
 private:
     struct PendingSurface {
         RenderSurface* record;
-        SharedPtr<Surface> surface;
+        Surface* surface;
         std::optional<Slot> fallback;
     };
 
@@ -60,6 +63,7 @@ private:
     void addRenderTexture(RenderTexture& texture);
 
     ScratchArray<SharedPtr<WindowHandle>> windowHandles{scope};
+    ScratchArray<SharedPtr<Surface>> keptSurfaces{scope};
     ScratchArray<PendingSurface> pendingSurfaces{scope};
     ScratchArray<zPair<RenderSurface*, Surface*>> pendingVolumes{scope};
     ScratchArray<zPair<RenderShadowMap*, CascadedShadowMap*>> pendingCascades{scope};

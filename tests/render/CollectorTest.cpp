@@ -3,6 +3,7 @@
 #include "render/Model.h"
 #include "render/RenderTexture.h"
 #include "scene/OctreePartition.h"
+#include "support/LogCapture.h"
 #include "support/MathMatchers.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +91,17 @@ TEST_F(CollectorTest, ManyThreadsFindEachObjectOnceAndShareItsSurfaces) {
     EXPECT_EQ(objectsOf(collector.lists.opaque), expected);
     EXPECT_THAT(collector.renderTextures, testing::ElementsAre(texture.get()));
     EXPECT_EQ(orphan->getSurface(0)->material, nullptr);
+}
+
+TEST_F(CollectorTest, NewSurfaceInManyPassesDoesntRaiseTheRefcountAlarm) {
+    const LogCapture log;
+    const auto cube = Model::createCube();
+    for (int i = 0; i < 1000; ++i)
+        add(cube, {float(i), 0, 0});
+    for (uint32_t pass = 0; pass <= RefCount::DANGEROUS_COUNT / 1000; ++pass)
+        Collector(state).collect(nullptr, scene.get(), COLLECT_SOLID);
+    EXPECT_TRUE(state.hasPendingRecords());
+    EXPECT_EQ(log.errors(), LogCapture::Lines());
 }
 
 TEST_F(CollectorTest, UniqueCollectionsFindAnObjectOnce) {

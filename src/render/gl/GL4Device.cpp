@@ -45,9 +45,10 @@ Matrix4x4 facingTheCamera(const Matrix4x4& view, const Transform& world) {
 }
 
 void drawElements(const RenderSurface& surface) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): OpenGL takes an offset into the index buffer as a pointer.
+    const auto* offset = reinterpret_cast<const void*>(surface.firstIndex * sizeof(uint32_t));
     glDrawRangeElements(static_cast<GLenum>(surface.primitiveType), surface.firstVertex, surface.lastVertex,
-                        static_cast<GLsizei>(surface.indexCount), GL_UNSIGNED_INT,
-                        reinterpret_cast<const void*>(surface.firstIndex * sizeof(uint32_t)));
+                        static_cast<GLsizei>(surface.indexCount), GL_UNSIGNED_INT, offset);
 }
 
 void writeColor(GLboolean on) {
