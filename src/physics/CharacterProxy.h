@@ -67,9 +67,11 @@ public:
     [[nodiscard]] Vector3 get_gravity() const override;
     [[nodiscard]] Proxy::Damping& get_damping() override { return damping; }
 
+    // NOLINTBEGIN(bugprone-parent-virtual-call): the base refuses what this character's ghost can do as any body.
     void enableCollisionResponse() override { Proxy::enableCollisionResponse(); }
     void disableCollisionResponse() override { Proxy::disableCollisionResponse(); }
     [[nodiscard]] bool collisionResponseEnabled() const override { return Proxy::collisionResponseEnabled(); }
+    // NOLINTEND(bugprone-parent-virtual-call)
 
 private:
     [[nodiscard]] btCollisionObject* getCollisionObject() const override;

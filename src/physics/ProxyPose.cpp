@@ -92,7 +92,8 @@ void Proxy::setWorldTransform(const btTransform& pose) {
 }
 
 void Proxy::interpolateEntity(float fraction) {
-    setEntityPose(previousPosition * (1.0f - fraction) + currentPosition * fraction,
+    // In this form, rounding doesn't make a body tremble that stands still far from the origin.
+    setEntityPose(previousPosition + (currentPosition - previousPosition) * fraction,
                   previousRotation.nlerp(currentRotation, fraction));
 }
 

@@ -18,6 +18,23 @@
 
 namespace Zorvik {
 
+namespace {
+
+/// Bullet divides by how easily two bodies in contact turn about each axis of their rolling friction. If neither can,
+/// as when one is static and the other has an angular factor of 0, both would become NaN.
+class ConstraintSolver final : public btSequentialImpulseConstraintSolver {
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override {
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
+        for (int i = 0; i < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++i) {
+            btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[i];
+            if (!std::isfinite(row.m_jacDiagABInv))
+                row.m_jacDiagABInv = row.m_rhs = 0.0f;
+        }
+    }
+};
+
+} // namespace
+
 struct World::Simulation {
     explicit Simulation(World& world) : contacts(world) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
@@ -31,7 +48,7 @@ struct World::Simulation {
     btGhostPairCallback ghostPairCallback;
     BulletFilterCallback filter;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ConstraintSolver solver;
     btDiscreteDynamicsWorld dynamicsWorld{&dispatcher, &broadphase, &solver, &configuration};
     ContactTracker contacts;
     std::unordered_set<Proxy*> proxies;
@@ -90,9 +107,11 @@ void World::applyForces() {
 template <class Place>
 void World::placeMovedEntities(Place place) {
     for (const SharedPtr<Entity>& entity : moved) {
-        // A listener may have taken the proxy away since the step.
+        // Since the step, the entity may have lost its proxy or its body, or have gone on to another world.
         Proxy* proxy = entity->get_proxy();
-        if (!proxy || proxy->getEntity() != entity.get())
+        if (!proxy || proxy->getEntity() != entity.get() || !proxy->getCollisionObject())
+            continue;
+        if (proxy->getWorld() && proxy->getWorld() != this)
             continue;
         place(*proxy);
         proxy->notifyEntity();

@@ -73,6 +73,30 @@ TEST_F(WorldTest, FrictionStopsASlideAfterTheDistanceThatItShould) {
     EXPECT_NEAR(box->get_position().x, 5.0f * 5.0f / (2.0f * 0.25f * 10.0f), 0.1f);
 }
 
+TEST_F(WorldTest, RollingFrictionSparesABodyThatCannotTurn) {
+    addFloor()->get_proxy()->set_rollingFriction(0.3f);
+    const auto locked = addBox(PT_DYNAMIC, {0, 0, 1});
+    locked->get_proxy()->set_angularFactor({});
+    const auto upright = addBox(PT_DYNAMIC, {3, 0, 1});
+    upright->get_proxy()->set_angularFactor(Vector3::UNIT_Z);
+    simulate(1.0f);
+    EXPECT_VEC3_NEAR(locked->get_position(), Vector3(0, 0, 0.5f), 0.01f);
+    EXPECT_VEC3_NEAR(upright->get_position(), Vector3(3, 0, 0.5f), 0.01f);
+}
+
+TEST_F(WorldTest, PausedWorldLetsGoOfAnObjectThatMovesOnToAnother) {
+    const auto box = addBox(PT_DYNAMIC);
+    box->set_linVel({60, 0, 0});
+    step();
+    scene->remove(box.get());
+
+    const auto next = makeShared<Scene>();
+    next->add(box.get());
+    next->update(World::STEP * 1250.0f);
+    scene->update(0.0f);
+    EXPECT_NEAR(box->get_position().x, 1.25f, 0.01f);
+}
+
 TEST_F(WorldTest, BodiesCollideOnlyWhenBothMasksAgree) {
     struct Case {
         zCollisionGroupBitmask group, collidesWith;

@@ -63,7 +63,10 @@ btConeTwistConstraint* ConeTwistJoint::coneTwist() const {
 
 void ConeTwistJoint::applyTo(btConeTwistConstraint& target) const {
     target.setAngularOnly(angularOnly);
-    target.setLimit(swingSpan1, swingSpan2, twistSpan, softness, biasFactor, relaxationFactor);
+    // Bullet works with the ratio of the two swing spans, which overflows into NaN while just one of them is limited.
+    constexpr float FREE_SPAN = 1e4f;
+    target.setLimit(std::min(swingSpan1, FREE_SPAN), std::min(swingSpan2, FREE_SPAN), twistSpan, softness, biasFactor,
+                    relaxationFactor);
     target.setDamping(damping);
 }
 

@@ -123,12 +123,14 @@ Vector3 Joint::getScaleRatio(Side side) const {
 }
 
 void Joint::attachPivot(Side side, const Vector3& pivot) {
-    attachments[side].offset = attachments[side].entity->get_position() - pivot;
+    attachments[side].pivot = bodyFrameOfPoint(side, pivot).get_position();
 }
 
 Vector3 Joint::getScaledPivot(Side side) const {
-    const Attachment& attachment = attachments[side];
-    return attachment.entity ? attachment.entity->get_position() - getScaleRatio(side) * attachment.offset : Vector3();
+    const Entity* entity = attachments[side].entity;
+    if (!entity)
+        return {};
+    return entity->get_position() + entity->get_quaternion().rotVector3(getScaleRatio(side) * attachments[side].pivot);
 }
 
 btRigidBody* Joint::getBody(Side side) const {

@@ -79,17 +79,17 @@ protected:
     /// How much the entity has been scaled since the joint was made; 1 on an axis where that can't be told.
     [[nodiscard]] Vector3 getScaleRatio(Side side) const;
 
-    /// Remembers where a point of the world lies from the entity, along the world's axes, for `getScaledPivot`.
+    /// Remembers where a point of the world lies in the entity, for `getScaledPivot`.
     void attachPivot(Side side, const Vector3& pivot);
 
-    /// That point, moved and scaled but not turned with the entity. The origin once the entity is gone.
+    /// That point in the world, moved, turned and scaled with the entity. The origin once the entity is gone.
     [[nodiscard]] Vector3 getScaledPivot(Side side) const;
 
 private:
     struct Attachment {
         Entity* entity;
         Vector3 scale;
-        Vector3 offset = {};
+        Vector3 pivot = {};     ///< In the space of the body, at `scale`.
         Proxy* proxy = nullptr; ///< Lists this joint, and so detaches it before its body goes.
     };
 

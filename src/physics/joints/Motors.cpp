@@ -19,6 +19,9 @@ using Settings = SpeedMotor::Settings;
 
 enum Axis { X, Y, Z };
 
+/// Half of a turn that is too small to see, but is not lost in rounding.
+constexpr float NUDGE = 1e-5f;
+
 /// For the constraints that have a record for each axis of rotation, which `locate` picks.
 template <auto locate>
 constexpr Drive rotationalDrive(float forceScale = 1.0f, uint32_t lastDof = UINT32_MAX) {
@@ -124,8 +127,13 @@ UniversalAngularMotor::UniversalAngularMotor(const Joint& joint) : SpeedMotor(jo
 void ConeTwistAngularMotor::setTargetRotation(const Quaternion& rotation, float dt) {
     auto* constraint = static_cast<btConeTwistConstraint*>(joint.getConstraint());
     const btQuaternion target = toBullet(rotation) * (dt / World::STEP);
-    if (constraint && std::isfinite(target.length2()) && target.length2() >= EPSILON)
-        constraint->setMotorTarget(target);
+    if (!constraint || !std::isfinite(target.length2()) || target.length2() < EPSILON)
+        return;
+    constraint->setMotorTarget(target);
+
+    // Bullet splits the target into a swing and a twist. Rounding can give either an angle but no axis, and so NaN.
+    if (!std::isfinite(constraint->getMotorTarget().length2()))
+        constraint->setMotorTarget(target * btQuaternion(NUDGE, NUDGE, NUDGE, 1.0f));
 }
 
 void ConeTwistAngularMotor::applyTo(btConeTwistConstraint& constraint) const {

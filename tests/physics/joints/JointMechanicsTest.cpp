@@ -96,9 +96,14 @@ TEST_F(JointMechanicsTest, PivotsGrowWithTheirBody) {
         restart();
         hang();
         cube->setScale(2.0f);
+        press(X * 10.0f);
+        EXPECT_VEC3_NEAR(cube->get_position(), pivot + X * 2.0f, 0.05f);
+
+        // It has swung a quarter turn since the joint was made.
         cube->setScale(3.0f);
-        press(Z * -10.0f);
-        EXPECT_VEC3_NEAR(cube->get_position(), pivot - Z * 3.0f, 0.01f);
+        press(X * 10.0f);
+        EXPECT_VEC3_NEAR(cube->get_position(), pivot + X * 3.0f, 0.01f);
+        EXPECT_QUAT_NEAR(cube->get_quaternion(), Quaternion(Y, -PI / 2.0f), 0.01f);
     }
 
     restart();
@@ -176,6 +181,26 @@ TEST_F(JointMechanicsTest, ConeTwistKeepsItsSpansAboutTheWorldsAxes) {
         expectTurned(axis, span, 0.02f);
         EXPECT_NEAR(joint->getTwistAngle(), axis.x * span, 0.03f);
     }
+}
+
+TEST_F(JointMechanicsTest, ConeTwistWithOneSpanLeavesTheOtherSwingFree) {
+    world->createConeTwistJoint(*fixed, *cube, HOME, X, Y)->setSwingSpan1(0.4f);
+    press({}, Vector3(0, 0.1f, 0.1f));
+    const Vector3 swung = cube->get_quaternion().rotVector3(X);
+    EXPECT_NEAR(swung.y, 0.3f, 0.1f);
+    EXPECT_LT(swung.z, -0.6f);
+    EXPECT_VEC3_NEAR(displacement(), {}, 0.01f);
+}
+
+TEST_F(JointMechanicsTest, ConeTwistMotorTakesATargetWithAnyTimeStep) {
+    ConeTwistAngularMotor& motor = world->createConeTwistJoint(*cube, *fixed, HOME, X, Y)->angularmotor;
+    motor.setMaxForce(1.0f);
+    motor.enable();
+    for (int frameMs = 1; frameMs <= 40; ++frameMs) {
+        motor.setTargetRotation({}, static_cast<float>(frameMs) / 1000.0f);
+        step();
+    }
+    expectTurned(Z, 0.0f);
 }
 
 TEST_F(JointMechanicsTest, ConeTwistMotorTurnsToItsTarget) {
