@@ -2,7 +2,7 @@
 
 #include "loaders/fbx/FBXObjects.h"
 
-#include <unordered_map>
+#include <map>
 #include <variant>
 
 namespace Zorvik {
@@ -141,11 +141,10 @@ public:
         for (const FBXRecord& objectType : document["Definitions"].children)
             for (const FBXRecord& record : objectType.children)
                 if (record.name == "PropertyTemplate")
-                    templates.emplace(record.text(), &record);
+                    templates.try_emplace(record.text(), record);
 
         const FBXRecord& objectRecords = section("Objects");
         const FBXRecord& connections = section("Connections");
-        objects.reserve(objectRecords.children.size() + 1);
         objects.emplace(ROOT_ID, &scene.root);
         for (const FBXRecord& record : objectRecords.children)
             if (!objects.contains(record.integer()))
@@ -169,7 +168,7 @@ private:
 
     FBXProperties propertiesOf(const FBXRecord& object, std::string_view className) const {
         const auto found = templates.find(className);
-        return FBXProperties(object, found == templates.end() ? nullptr : found->second);
+        return FBXProperties(object, found == templates.end() ? nullptr : &found->second);
     }
 
     FileObject readObject(const FBXRecord& record) {
@@ -257,8 +256,9 @@ private:
     const FBXRecord& document;
     ImportedScene& scene;
     const FBXProperties settings;
-    std::unordered_map<std::string_view, const FBXRecord*> templates;
-    std::unordered_map<int64_t, FileObject> objects;
+    // Not hashed, because the file chooses the keys and could make them all collide.
+    std::map<std::string_view, FBXProperties> templates;
+    std::map<int64_t, FileObject> objects;
 
     std::deque<Cluster> clusters;
     std::deque<Layer> layers;

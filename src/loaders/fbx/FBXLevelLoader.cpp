@@ -19,7 +19,7 @@ struct FBXObject {
     /// The object is added even if its mesh can't be read.
     bool read(const ImportedNode& node) const {
         const auto model = makeShared<Model>(node.name + ":Model");
-        const bool isWhole = FBXMesh(level.getPool()).read(node, FBXBones(), model, true);
+        const bool isWhole = FBXMesh(level.getPool(), hullBudget).read(node, FBXBones(), model, true);
         model->surfaces.sort();
 
         const auto object = makeShared<Object>(OT_DEFAULT);
@@ -30,6 +30,7 @@ struct FBXObject {
     }
 
     Level& level;
+    HullBudget& hullBudget;
 };
 
 struct FBXLevel {
@@ -37,7 +38,7 @@ struct FBXLevel {
     bool readNode(const ImportedNode& node) const {
         if (FBXLocator::isLocator(node))
             level.addLocator(node.name, FBXLocator::read(node, FBXBones()));
-        else if (node.kind == NodeKind::Mesh && !FBXObject{level}.read(node))
+        else if (node.kind == NodeKind::Mesh && !FBXObject{level, hullBudget}.read(node))
             logWarning("Failed to load Object in level " + level.getName());
         else if (node.kind == NodeKind::Light && !FBXLight(level).read(node))
             logWarning("Failed to load Light in level " + level.getName());
@@ -52,6 +53,7 @@ struct FBXLevel {
 
     Level& level;
     const ImportedScene& scene;
+    HullBudget& hullBudget;
 };
 
 } // namespace
@@ -61,7 +63,8 @@ bool FBXLevelLoader::load(const String& fileName) {
     const ImportedScene* scene = importer.import(fileName);
     if (!scene)
         return logIssue(false, importer.getErrorText());
-    return FBXLevel{level, *scene}.readNode(scene->root);
+    HullBudget hullBudget(scene->fileSize);
+    return FBXLevel{level, *scene, hullBudget}.readNode(scene->root);
 }
 
 } // namespace Zorvik

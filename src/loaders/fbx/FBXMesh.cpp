@@ -1,5 +1,6 @@
 #include "loaders/fbx/FBXMesh.h"
 
+#include "core/Log.h"
 #include "core/shapes/Box.h"
 #include "core/shapes/Convex.h"
 #include "core/shapes/Sphere.h"
@@ -13,6 +14,10 @@
 
 namespace Zorvik {
 namespace {
+
+// Room for one hull of 15,000 triangles in any file, and for one of 800 with every node that an exporter writes.
+constexpr uint64_t HULL_STEPS_FOR_ANY_FILE = 1'000'000'000;
+constexpr uint64_t HULL_STEPS_PER_FILE_BYTE = 8192;
 
 std::optional<ShapeType> shapeTypeOf(std::string_view nodeName) {
     if (nodeName.starts_with("ZBX_"))
@@ -55,6 +60,16 @@ void addInfluences(const SkinCluster& cluster, uint32_t bone, std::vector<Influe
 }
 
 } // namespace
+
+HullBudget::HullBudget(uint64_t fileSize) : stepsLeft(HULL_STEPS_FOR_ANY_FILE + HULL_STEPS_PER_FILE_BYTE * fileSize) {}
+
+bool HullBudget::take(uint64_t triangleCount, uint64_t vertexCount) {
+    const uint64_t steps = triangleCount * (triangleCount + vertexCount);
+    if (steps > stepsLeft)
+        return false;
+    stepsLeft -= steps;
+    return true;
+}
 
 bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const SharedPtr<Model>& target,
                    bool inLevelMode) {
@@ -124,7 +139,7 @@ void FBXMesh::readSkin(const FBXBones& bones) {
 }
 
 void FBXMesh::assignMaterials(const Map<String, SharedPtr<Material>>& materials) {
-    if (groups.isEmpty()) {
+    if (groups.empty()) {
         const auto material = makeShared<Material>(isSkinned() ? MT_SKIN : MT_OPAQUE);
         model->surfaces.add(makeWholeSurface(node->name, mesh, material, std::move(triangles)));
         return;
@@ -144,6 +159,10 @@ void FBXMesh::assignMaterials(const Map<String, SharedPtr<Material>>& materials)
 bool FBXMesh::createShape(ShapeType type) {
     if (mesh->positions.isEmpty())
         return false;
+    if (type == ShapeType::Convex && !hullBudget.take(triangles.count() / 3, mesh->positions.count())) {
+        logWarning("The convex hulls have too many triangles for a file of this size, at: " + node->name);
+        return false;
+    }
     const AABox bounds = AABox::around(mesh->positions);
 
     SharedPtr<Shape> shape;

@@ -3,6 +3,7 @@
 #include "core/Map.h"
 #include "loaders/fbx/FBXReader.h"
 
+#include <map>
 #include <optional>
 
 namespace Zorvik {
@@ -14,13 +15,26 @@ struct ImportedMesh;
 struct ImportedNode;
 struct Triangulation;
 
+/// What the convex shapes of one file may cost to make. Each face of a `Convex` is held against all of its other faces
+/// and all of its vertices, and any number of nodes may show it.
+class HullBudget {
+public:
+    explicit HullBudget(uint64_t fileSize);
+
+    /// False, with nothing taken, if there is too little left for such a hull.
+    [[nodiscard]] bool take(uint64_t triangleCount, uint64_t vertexCount);
+
+private:
+    uint64_t stepsLeft;
+};
+
 /// Reads one mesh node into a model: as a surface for each material or, if the node's name begins with "ZBX_", "ZCX_"
 /// or "ZSP_", as a box, convex or sphere to collide with.
 ///
 /// The vertices are the control points, followed by copies for texture seams and then for creases. None are welded.
 class FBXMesh : public FBXReader {
 public:
-    using FBXReader::FBXReader;
+    FBXMesh(ResourcePool* pool, HullBudget& hullBudget) : FBXReader(pool), hullBudget(hullBudget) {}
 
     /// In level mode the vertices stay in the mesh's own space; otherwise they are moved into the model's.
     /// Surfaces are appended, and left for the caller to sort.
@@ -42,6 +56,7 @@ private:
     void readLayers(const Triangulation& triangulation, const Transform& placement, NormalRecords& normalRecords);
     void readGroups(const Triangulation& triangulation);
 
+    HullBudget& hullBudget;
     const ImportedNode* node = nullptr;
     const ImportedMesh* source = nullptr;
     bool levelMode = false;
@@ -52,8 +67,8 @@ private:
     Transform boneTransform;
 
     SharedPtr<Mesh> mesh;
-    Array<uint32_t> triangles;           ///< Three vertex indices each.
-    Map<String, Array<uint32_t>> groups; ///< The triangles of each material, by its name. None is empty.
+    Array<uint32_t> triangles;                ///< Three vertex indices each.
+    std::map<String, Array<uint32_t>> groups; ///< The triangles of each material, by its name. None is empty.
 };
 
 } // namespace Zorvik

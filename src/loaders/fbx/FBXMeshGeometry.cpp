@@ -163,18 +163,17 @@ void FBXMesh::readGroups(const Triangulation& triangulation) {
     if (!source->materials)
         return;
     const std::vector<const ImportedMaterial*>& slots = source->firstNode->materials;
-    for (const ImportedMaterial* material : slots)
-        groups.insert(material->name, {});
-    groups.sort();
-    std::vector<Array<uint32_t>*> groupOfSlot;
-    groupOfSlot.reserve(slots.size());
-    for (const ImportedMaterial* material : slots)
-        groupOfSlot.push_back(groups.get(material->name));
-
-    for (uint32_t triangle = 0; triangle < triangulation.polygons.size(); ++triangle)
-        if (const uint32_t slot = materialSlotOf(*source, triangulation, triangle); slot < slots.size())
-            groupOfSlot[slot]->add(triangle);
-    groups.removeIf([](const auto& group) { return group.second.isEmpty(); });
+    // Only the slots in use are looked at: every node that shows the mesh comes here, and the list may be long.
+    std::map<uint32_t, Array<uint32_t>*> groupOfSlot;
+    for (uint32_t triangle = 0; triangle < triangulation.polygons.size(); ++triangle) {
+        const uint32_t slot = materialSlotOf(*source, triangulation, triangle);
+        if (slot >= slots.size())
+            continue;
+        Array<uint32_t>*& group = groupOfSlot[slot];
+        if (!group)
+            group = &groups[slots[slot]->name];
+        group->add(triangle);
+    }
 }
 
 } // namespace Zorvik

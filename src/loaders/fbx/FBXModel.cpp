@@ -18,8 +18,9 @@ bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target) 
 
     for (const ImportedNode* child : scene.root.children)
         collect(*child, bones);
+    HullBudget hullBudget(scene.fileSize);
     for (const ImportedNode* node : meshNodes)
-        if (FBXMesh mesh(pool); !mesh.read(*node, bones, model, false))
+        if (FBXMesh mesh(pool, hullBudget); !mesh.read(*node, bones, model, false))
             return fail(mesh.getErrorText());
     if (FBXAnimation animation(pool); !animation.read(bones.boneNodes, scene, model))
         return fail(animation.getErrorText());

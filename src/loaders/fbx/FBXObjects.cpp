@@ -10,6 +10,23 @@ namespace {
 /// A property's name, type, label and flags come ahead of its value.
 constexpr size_t PROPERTY_VALUE = 4;
 
+// Names and paths are copied to everything that is connected to their object, which takes a few bytes of the file.
+constexpr size_t MAX_NAME_LENGTH = 1024;
+/// No longer path can be opened.
+constexpr size_t MAX_PATH_LENGTH = 4096;
+
+std::string_view propertyName(const FBXRecord* property) {
+    return property->text();
+}
+
+/// A binary file has the class after the name, a text file before it.
+std::string_view withoutClass(std::string_view full) {
+    if (const size_t end = full.find(std::string_view("\0\1", 2)); end != full.npos)
+        return full.substr(0, end);
+    const size_t separator = full.find("::");
+    return separator == full.npos ? full : full.substr(separator + 2);
+}
+
 template <class Enum>
 Enum enumProperty(const FBXProperties& properties, std::string_view name) {
     return static_cast<Enum>(static_cast<int32_t>(properties.integer(name)));
@@ -145,18 +162,18 @@ void shapeKey(std::vector<AnimationCurve::Key>& keys, size_t index, int32_t flag
 
 } // namespace
 
-FBXProperties::FBXProperties(const FBXRecord& object, const FBXRecord* classTemplate)
-    : own(object.find("Properties70")), inherited(classTemplate ? classTemplate->find("Properties70") : nullptr) {}
+FBXProperties::FBXProperties(const FBXRecord& object, const FBXProperties* classTemplate) : inherited(classTemplate) {
+    for (const FBXRecord& property : object["Properties70"].children)
+        if (property.values.size() > PROPERTY_VALUE)
+            own.push_back(&property);
+    std::ranges::stable_sort(own, {}, propertyName);
+}
 
 const FBXRecord* FBXProperties::find(std::string_view name) const {
-    for (const FBXRecord* list : {own, inherited}) {
-        if (!list)
-            continue;
-        for (const FBXRecord& property : list->children)
-            if (property.values.size() > PROPERTY_VALUE && property.values.front().bytes == name)
-                return &property;
-    }
-    return nullptr;
+    const auto found = std::ranges::lower_bound(own, name, {}, propertyName);
+    if (found != own.end() && propertyName(*found) == name)
+        return *found;
+    return inherited ? inherited->find(name) : nullptr;
 }
 
 int64_t FBXProperties::integer(std::string_view name, int64_t fallback) const {
@@ -177,12 +194,11 @@ Double3 FBXProperties::triple(std::string_view name, const Double3& fallback) co
 }
 
 String objectName(const FBXRecord& object) {
-    // A binary file has the class after the name, a text file before it.
-    const std::string_view full = object.text(1);
-    if (const size_t end = full.find(std::string_view("\0\1", 2)); end != full.npos)
-        return full.substr(0, end);
-    const size_t separator = full.find("::");
-    return separator == full.npos ? full : full.substr(separator + 2);
+    const std::string_view name = withoutClass(object.text(1));
+    if (name.size() > MAX_NAME_LENGTH)
+        throw ImportError(
+            concat("The name of object ", object.integer(), " is longer than ", uint64_t{MAX_NAME_LENGTH}, " bytes"));
+    return name;
 }
 
 double readMetresPerUnit(const FBXProperties& settings) {
@@ -292,7 +308,7 @@ ImportedTexture readTexture(const FBXRecord& object, const FBXProperties& proper
     if (const FBXRecord* record = object.find("ModelUVScaling"); record && !FBXProperties(object).has("Scaling"))
         scale = {record->real(0), record->real(1), 1.0};
     const FBXRecord* alphaSource = object.find("Texture_Alpha_Source");
-    return {.fileName = object["FileName"].text(),
+    return {.fileName = object["FileName"].text().substr(0, MAX_PATH_LENGTH),
             .scale = {scale[0], scale[1]},
             .blackIsTransparent = alphaSource ? alphaSource->text().ends_with("Black")
                                               : properties.integer("AlphaSource") == ALPHA_FROM_BLACK};

@@ -8,10 +8,11 @@
 
 namespace Zorvik {
 
-/// The properties of an object: its own, and behind them those of its class's template.
+/// The properties of an object: its own, and behind them those of its class's template. Of several with one name the
+/// first counts.
 class FBXProperties {
 public:
-    explicit FBXProperties(const FBXRecord& object, const FBXRecord* classTemplate = nullptr);
+    explicit FBXProperties(const FBXRecord& object, const FBXProperties* classTemplate = nullptr);
 
     [[nodiscard]] bool has(std::string_view name) const { return find(name) != nullptr; }
     [[nodiscard]] int64_t integer(std::string_view name, int64_t fallback = 0) const;
@@ -21,11 +22,12 @@ public:
 private:
     [[nodiscard]] const FBXRecord* find(std::string_view name) const;
 
-    const FBXRecord* own;
-    const FBXRecord* inherited;
+    /// Sorted by name, since every object of a file may search one long template.
+    std::vector<const FBXRecord*> own;
+    const FBXProperties* inherited;
 };
 
-/// An object's name without its class.
+/// An object's name without its class. Throws if it is longer than any that an artist would give.
 [[nodiscard]] String objectName(const FBXRecord& object);
 
 /// The map from the file's axes and unit to metres with Z up.

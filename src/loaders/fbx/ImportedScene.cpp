@@ -3,11 +3,24 @@
 namespace Zorvik {
 namespace {
 
-void checkAncestry(const ImportedNode& node) {
-    uint32_t depth = 0;
-    for (const ImportedNode* ancestor = node.parent; ancestor; ancestor = ancestor->parent)
-        if (++depth > ImportedScene::MAX_DEPTH)
+/// Finding a cluster's bone and pose takes about as long as copying this many points.
+constexpr uint64_t POINTS_PER_CLUSTER = 64;
+
+/// Null has none.
+uint64_t countAncestors(const ImportedNode* node) {
+    uint64_t count = 0;
+    for (; node && node->parent; node = node->parent)
+        if (++count > ImportedScene::MAX_DEPTH)
             throw ImportError("The nodes form a cycle or are nested too deeply");
+    return count;
+}
+
+uint64_t countPoints(const ImportedMesh& mesh) {
+    uint64_t count = mesh.controlPoints.size() + mesh.polygonVertices.size();
+    if (mesh.skin)
+        for (const SkinCluster& cluster : *mesh.skin)
+            count += POINTS_PER_CLUSTER + cluster.weights.size();
+    return count;
 }
 
 void placeChildren(const ImportedNode& parent) {
@@ -24,14 +37,18 @@ ImportedScene::ImportedScene(uint64_t fileSize) : fileSize(fileSize) {
 }
 
 void ImportedScene::finish(const Affine& conversion) {
-    uint64_t pointCount = 0;
+    const uint64_t layerCount = stacks.empty() ? 0 : stacks.front().layers.size();
+    uint64_t cost = 0;
     for (const ImportedNode& node : nodes) {
-        checkAncestry(node);
+        const uint64_t depth = countAncestors(&node);
         if (node.mesh)
-            pointCount += node.mesh->controlPoints.size() + node.mesh->polygonVertices.size();
+            cost += countPoints(*node.mesh);
+        // A camera is placed with `globalAtStart`, which asks every layer about every ancestor.
+        if (node.camera)
+            cost += layerCount * (depth + countAncestors(node.lookAtTarget) + countAncestors(node.upTarget));
+        if (cost > fileSize * MAX_POINTS_PER_FILE_BYTE)
+            throw ImportError("The nodes take more work than a file of this size can account for");
     }
-    if (pointCount > fileSize * MAX_POINTS_PER_FILE_BYTE)
-        throw ImportError("The nodes show more geometry than a file of this size can account for");
 
     for (ImportedNode* child : root.children) {
         child->local = conversion * child->local;

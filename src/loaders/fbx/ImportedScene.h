@@ -140,8 +140,8 @@ struct ImportedScene {
     /// No node has more ancestors, so the readers may recurse.
     static constexpr uint32_t MAX_DEPTH = 1024;
 
-    /// Each node that shows a mesh gets a copy of it. This many points and corners for each byte of the file is as much
-    /// as compressed arrays can hold without any copies.
+    /// Each node that shows a mesh gets a copy of it. This many points, corners and weights for each byte of the file
+    /// is as much as compressed arrays can hold without any copies.
     static constexpr uint64_t MAX_POINTS_PER_FILE_BYTE = 256;
 
     explicit ImportedScene(uint64_t fileSize);

@@ -94,10 +94,6 @@ TEST_F(FBXImportTest, RefusesABadFileWithItsReason) {
     nested.add("Model", "", "", {}, {nest});
     FBXFile flat;
     flat.setSettings({{"UpAxis", {0}}});
-    FBXFile copies;
-    const FBXFile::Id geometry = copies.mesh("", FBXFile::polygons(Reals(300'000), {0, 1, ~2})) + 1;
-    for (int i = 0; i < 100; ++i)
-        copies.connect(geometry, copies.node("", ""));
 
     const std::pair<std::string, const char*> cases[] = {
         {"", "neither FBX"},
@@ -119,7 +115,6 @@ TEST_F(FBXImportTest, RefusesABadFileWithItsReason) {
         {nested.binary(), "nested too deeply"},
         {nestedText, "nested too deeply"},
         {flat.binary(), "axes"},
-        {copies.binary(), "more geometry"},
         {"<COLLADA><asset", ""},
     };
     for (const auto& [bytes, reason] : cases) {

@@ -1,0 +1,100 @@
+#include "FBXFixture.h"
+#include "scene/Level.h"
+#include "scene/Scene.h"
+
+// Files in which many objects share one large thing, so that the cost of loading could be the product of the two.
+
+namespace Zorvik::Test {
+namespace {
+
+class FBXCostTest : public FBXFixture {
+protected:
+    void showAgain(FBXFile::Id meshNode, int times, const char* name = "") {
+        for (int i = 0; i < times; ++i)
+            file.connect(meshNode + 1, file.node("", name));
+    }
+
+    void expectRefusal(const char* reason) {
+        EXPECT_FALSE(load(file.binary()));
+        EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr(reason)));
+    }
+};
+
+TEST_F(FBXCostTest, RefusesCopiesThatTheFileSizeCannotAccountFor) {
+    showAgain(file.mesh("", FBXFile::polygons(Reals(300'000), {0, 1, ~2})), 100);
+    expectRefusal("more work");
+
+    file = {};
+    const auto body = file.mesh("", FBXFile::triangle());
+    file.cluster(file.skin(body), file.bone("Bone"), Ints(100'000), Reals(100'000));
+    EXPECT_EQ(model().surfaces.count(), 1u);
+    showAgain(body, 100);
+    expectRefusal("more work");
+}
+
+TEST_F(FBXCostTest, RefusesDeepCamerasUnderCountlessLayers) {
+    const auto stack = file.stack("Take", 0, 0);
+    FBXFile::Id tip = ROOT;
+    for (int i = 0; i < 1000; ++i) {
+        file.layer(stack);
+        tip = file.node("", "", tip);
+    }
+    file.node("Camera", "", tip);
+    EXPECT_TRUE(load(file.binary()));
+    for (int i = 0; i < 200; ++i)
+        file.connect(tip, file.node("Camera", ""), "LookAtProperty");
+    expectRefusal("more work");
+}
+
+TEST_F(FBXCostTest, HullsShareOneBudget) {
+    Ints corners;
+    for (int i = 0; i < 15'000; ++i)
+        corners.insert(corners.end(), {0, 1, ~2});
+    const auto hull = file.mesh("ZCX_First", FBXFile::polygons({0, 0, 0, 1, 0, 0, 0, 1, 0}, corners));
+    EXPECT_EQ(model().shapes.count(), 1u);
+
+    showAgain(hull, 1, "ZCX_Second");
+    file.mesh("ZCX_Small", FBXFile::triangle());
+    expectRefusal("Geometry could not be created!");
+
+    // A level does without the one hull.
+    log.clear();
+    const auto scene = makeShared<Scene>();
+    EXPECT_TRUE(makeShared<Level>(scene.get())->Load("a.fbx"));
+    EXPECT_THAT(log.warnings(), ElementsAre(testing::EndsWith("ZCX_Second"), HasSubstr("Failed to load Object")));
+}
+
+TEST_F(FBXCostTest, SharedNamesAndPathsAreBounded) {
+    const auto body = file.mesh("Body", FBXFile::triangle({FBXFile::materialSlots({0})}));
+    file.texture(file.material(body, std::string(1024, 'm')), std::string(100'000, 't') + ".tga");
+    EXPECT_EQ(model().surfaces[0]->name, "Body:" + String(std::string(1024, 'm')));
+    EXPECT_THAT(log.lines(),
+                testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(testing::SizeIs(testing::Lt(10'000u)))));
+
+    file.material(body, std::string(1025, 'm'));
+    expectRefusal("longer than 1024 bytes");
+}
+
+// Going through these lists once for each node would take minutes.
+TEST_F(FBXCostTest, LoadsLongListsThatManyNodesShare) {
+    constexpr int LIST_LENGTH = 200'000;
+    constexpr int NODE_COUNT = 20'000;
+
+    FBXFile::Properties defaults(LIST_LENGTH, {"Unknown", {0}});
+    defaults.push_back({"Lcl Translation", {7, 0, 0}});
+    defaults.push_back({"Lcl Translation", {8, 0, 0}});
+    file.addTemplate("Model", "FbxNode", defaults);
+    const auto body = file.mesh("Body", FBXFile::triangle({FBXFile::materialSlots({LIST_LENGTH})}));
+    const auto unused = file.material(body, "Unused");
+    for (int i = 1; i < LIST_LENGTH; ++i)
+        file.connect(unused, body);
+    file.material(body, "Last");
+    showAgain(body, NODE_COUNT);
+
+    const SharedPtr<Surface> surface = model().getSurface("Body:Last");
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->mesh->positions[0], Vector3(7, 0, 0));
+}
+
+} // namespace
+} // namespace Zorvik::Test
