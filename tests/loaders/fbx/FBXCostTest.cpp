@@ -20,6 +20,15 @@ protected:
     }
 };
 
+void repeatLine(std::string& text, std::string_view beginning, int count) {
+    const size_t start = text.find(beginning);
+    const std::string line = text.substr(start, text.find('\n', start) + 1 - start);
+    std::string copies;
+    for (int i = 1; i < count; ++i)
+        copies += line;
+    text.insert(start, copies);
+}
+
 TEST_F(FBXCostTest, RefusesCopiesThatTheFileSizeCannotAccountFor) {
     showAgain(file.mesh("", FBXFile::polygons(Reals(300'000), {0, 1, ~2})), 100);
     expectRefusal("more work");
@@ -80,18 +89,19 @@ TEST_F(FBXCostTest, LoadsLongListsThatManyNodesShare) {
     constexpr int LIST_LENGTH = 200'000;
     constexpr int NODE_COUNT = 20'000;
 
-    FBXFile::Properties defaults(LIST_LENGTH, {"Unknown", {0}});
-    defaults.push_back({"Lcl Translation", {7, 0, 0}});
-    defaults.push_back({"Lcl Translation", {8, 0, 0}});
-    file.addTemplate("Model", "FbxNode", defaults);
+    file.addTemplate("Model", "FbxNode",
+                     {{"Unused", {0}}, {"Lcl Translation", {7, 0, 0}}, {"Lcl Translation", {8, 0, 0}}});
     const auto body = file.mesh("Body", FBXFile::triangle({FBXFile::materialSlots({LIST_LENGTH})}));
-    const auto unused = file.material(body, "Unused");
-    for (int i = 1; i < LIST_LENGTH; ++i)
-        file.connect(unused, body);
+    const auto unused = file.material(body, "First");
     file.material(body, "Last");
     showAgain(body, NODE_COUNT);
+    std::string text = file.text();
+    repeatLine(text, "P: \"Unused\"", LIST_LENGTH);
+    repeatLine(text, concat("C: \"OO\", ", unused, ","), LIST_LENGTH);
 
-    const SharedPtr<Surface> surface = model().getSurface("Body:Last");
+    loaded = load(text);
+    ASSERT_TRUE(loaded);
+    const SharedPtr<Surface> surface = loaded->getSurface("Body:Last");
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->mesh->positions[0], Vector3(7, 0, 0));
 }
