@@ -161,8 +161,10 @@ void CharacterProxy::addPlane(const Vector3& /*normal*/, float /*distance*/) {
 }
 
 void CharacterProxy::followEntity(Observable::UpdateType change) {
-    if (!getEntity() || !ghost)
+    if (!getEntity() || !ghost) {
+        Proxy::followEntity(change);
         return;
+    }
 
     btTransform pose = ghost->getWorldTransform();
     applyEntityTransform(pose, change);

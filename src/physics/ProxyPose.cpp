@@ -33,8 +33,14 @@ void Proxy::entityUpdated(const void* sender, Observable::UpdateType change) {
 }
 
 void Proxy::followEntity(Observable::UpdateType change) {
-    if (!entity || !body)
+    if (!entity)
         return;
+    if (!body) {
+        // The pose is kept up all the same, because a link carries the entity on from it.
+        btTransform unused = btTransform::getIdentity();
+        applyEntityTransform(unused, change);
+        return;
+    }
 
     leaveWorld();
     btTransform pose = body->getWorldTransform();

@@ -107,11 +107,9 @@ void World::applyForces() {
 template <class Place>
 void World::placeMovedEntities(Place place) {
     for (const SharedPtr<Entity>& entity : moved) {
-        // Since the step, the entity may have lost its proxy or its body, or have gone on to another world.
+        // Since the step, the entity may have lost its proxy, or have gone on to another world.
         Proxy* proxy = entity->get_proxy();
-        if (!proxy || proxy->getEntity() != entity.get() || !proxy->getCollisionObject())
-            continue;
-        if (proxy->getWorld() && proxy->getWorld() != this)
+        if (!proxy || proxy->getEntity() != entity.get() || (proxy->getWorld() && proxy->getWorld() != this))
             continue;
         place(*proxy);
         proxy->notifyEntity();

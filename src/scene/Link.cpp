@@ -13,7 +13,7 @@ constexpr Observable::Priority LINK_PRIORITY = 1;
 /// An entity with a body is shown a little behind it, and would lose that much each time it is carried.
 Transform latestPose(const Entity& entity) {
     const Proxy* proxy = entity.get_proxy();
-    if (!proxy)
+    if (!proxy || proxy->getEntity() != &entity)
         return entity.get_xForm();
     const Transform& offset = proxy->get_offset();
     return {offset.get_quaternion() * proxy->getBodyRotation(), proxy->getBodyPosition() - offset.get_position()};

@@ -142,6 +142,21 @@ TEST_F(ProxyTest, RelativeLinkCarriesTheBodyAndNotItsBlendedEntity) {
     EXPECT_VEC3_NEAR(box->get_linVel(), Vector3(0, 60, 0), 1e-3f);
 }
 
+TEST_F(ProxyTest, RelativeLinkCarriesAnEntityWhoseBodyIsGoneOrAnothers) {
+    const auto orphan = addBox(PT_DYNAMIC);
+    const auto robbed = addBox(PT_DYNAMIC);
+    const auto robber = addObject(robbed->get_proxy(), {9, 9, 9});
+    scene = nullptr;
+
+    const auto carrier = makeShared<Entity>();
+    for (Object* child : {orphan.get(), robbed.get()}) {
+        child->setPosition(1, 0, 0);
+        carrier->get_link()->add(child, LM_RELATIVE, LT_ALL);
+        carrier->translate(0, 2, 0);
+        EXPECT_VEC3_NEAR(child->get_position(), Vector3(1, 2, 0));
+    }
+}
+
 TEST_F(ProxyTest, CloneHasABodyOfItsOwnWithTheSameSettings) {
     const auto box = addBox(PT_DYNAMIC, {1, 2, 3}, {1, 2, 3});
     Proxy& source = *box->get_proxy();

@@ -67,11 +67,12 @@ void Joint::rebuild() {
         // An entity goes on holding a proxy that has since been given to another.
         Proxy* proxy = attachment.entity ? attachment.entity->get_proxy() : nullptr;
         attachment.proxy = proxy && proxy->getEntity() == attachment.entity ? proxy : nullptr;
+        attachment.body = attachment.proxy ? attachment.proxy->getBody() : nullptr;
         if (attachment.proxy)
             attachment.proxy->addJoint(this);
     }
     if (hasBody(A) || hasBody(B))
-        constraint = createConstraint(getBody(A), getBody(B));
+        constraint = createConstraint(attachments[A].body, attachments[B].body);
 }
 
 void Joint::detachEntity(const void* entity) {
@@ -133,17 +134,12 @@ Vector3 Joint::getScaledPivot(Side side) const {
     return entity->get_position() + entity->get_quaternion().rotVector3(getScaleRatio(side) * attachments[side].pivot);
 }
 
-btRigidBody* Joint::getBody(Side side) const {
-    const Proxy* proxy = attachments[side].proxy;
-    return proxy ? proxy->getBody() : nullptr;
-}
-
 bool Joint::canSimulate() const {
     if (!constraint)
         return false;
-    for (const Side side : SIDES) {
-        btRigidBody* body = getBody(side);
-        if (!body || (body->isInWorld() && attachments[side].proxy->getWorld() == world))
+    for (const Attachment& attachment : attachments) {
+        btRigidBody* body = attachment.body;
+        if (!body || (body->isInWorld() && attachment.proxy->getWorld() == world))
             continue;
         if (!body->isStaticOrKinematicObject())
             return false;
@@ -154,6 +150,7 @@ bool Joint::canSimulate() const {
 }
 
 void Joint::forget(Attachment& attachment) {
+    attachment.body = nullptr;
     if (Proxy* proxy = std::exchange(attachment.proxy, nullptr))
         proxy->removeJoint(this);
     if (Entity* entity = std::exchange(attachment.entity, nullptr))

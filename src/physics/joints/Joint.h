@@ -70,7 +70,7 @@ protected:
     }
 
     [[nodiscard]] bool hasEntity(Side side) const { return attachments[side].entity != nullptr; }
-    [[nodiscard]] bool hasBody(Side side) const { return getBody(side) != nullptr; }
+    [[nodiscard]] bool hasBody(Side side) const { return attachments[side].body != nullptr; }
 
     /// A frame at a point of the world and along the world's axes, in the unscaled space of an entity.
     /// The identity once that entity is gone.
@@ -89,11 +89,11 @@ private:
     struct Attachment {
         Entity* entity;
         Vector3 scale;
-        Vector3 pivot = {};     ///< In the space of the body, at `scale`.
-        Proxy* proxy = nullptr; ///< Lists this joint, and so detaches it before its body goes.
+        Vector3 pivot = {};          ///< In the space of the body, at `scale`.
+        Proxy* proxy = nullptr;      ///< Lists this joint, and so detaches it before its body goes.
+        btRigidBody* body = nullptr; ///< As of the last rebuild. A proxy may have got one since.
     };
 
-    [[nodiscard]] btRigidBody* getBody(Side side) const;
     [[nodiscard]] bool canSimulate() const;
     void forget(Attachment& attachment);
     void addToSimulation();

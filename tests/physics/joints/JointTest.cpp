@@ -186,6 +186,16 @@ TEST_F(JointTest, JoinedBodiesCollideOnlyIfAsked) {
     EXPECT_NEAR(ghost->get_linVel().z, -10.0f, 0.2f) << "the contacts from before must go too";
 }
 
+TEST_F(JointTest, IgnoresABodyThatItsProxyGetsLater) {
+    const auto late = addObject(new Proxy(PT_NONE));
+    const auto bare = addObject(nullptr);
+    const Joint* hinge = world->createHingeJoint(*late, *bare, {}, Vector3::UNIT_Z);
+    late->get_proxy()->set_type(PT_DYNAMIC);
+    late->setScale(2.0f);
+    step();
+    EXPECT_FALSE(hinge->enabled());
+}
+
 TEST_F(JointTest, TakesUpALaterProxyOnlyWhenItIsRebuilt) {
     auto late = addObject(nullptr, TOP);
     const auto body = addBox(PT_DYNAMIC, BOTTOM);
