@@ -62,6 +62,7 @@ public:
     ~SharedPtr() { reset(); }
 
     /// The old object is released last, so it may own the source: `node = node->next` is safe.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): the test of the objects covers it.
     SharedPtr& operator=(const SharedPtr& other) {
         if (object != other.object)
             SharedPtr(other).swap(*this);
