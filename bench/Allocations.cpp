@@ -16,10 +16,12 @@ constinit std::atomic<uint64_t> totalAllocations = 0;
 // Defining these in the program replaces them for every library too; `operator new` calls them.
 extern "C" {
 
+// NOLINTBEGIN(bugprone-reserved-identifier): the C library chose these names.
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 static void countAllocation() {
     // Benchmarks that don't count must not pay for a shared counter.

@@ -18,7 +18,8 @@ float toDeviceCoordinate(uint32_t offset, uint32_t extent) {
 
 } // namespace
 
-Canvas::Canvas(uint32_t width, uint32_t height) : width(width), height(height), pickingRequests(std::make_unique<PickingRequests>()) {}
+Canvas::Canvas(uint32_t width, uint32_t height)
+    : width(width), height(height), pickingRequests(std::make_unique<PickingRequests>()) {}
 
 Canvas::~Canvas() = default;
 

@@ -134,7 +134,9 @@ TEST_F(TransportTest, HoldsSendersBackWhileTooMuchWaits) {
         client.send(Bytes(Transport::MAX_DATA_SIZE), {.reliability = NR_RELIABLE_ACK, .broadcast = true});
 
     const auto stepWithoutReceiving = [&] {
-        while (host.service() | client.service()) {
+        for (bool busy = true; busy;) {
+            busy = host.service();
+            busy |= client.service();
         }
         client.step();
     };

@@ -179,7 +179,7 @@ TEST_P(HandleOrderTest, AnyOrderOfReleaseLeavesNothingBehind) {
                     proxy.reset();
                 else if (next == 3)
                     hull.reset();
-                else if (const SharedPtr<Object> last = std::move(object))
+                else if (const SharedPtr<Object> last = std::exchange(object, nullptr))
                     last->setScene(nullptr);
 
                 // What is left must still be usable.

@@ -67,7 +67,7 @@ public:
         no += surelyFalse;
     }
     /// The answer must be true for a negative gap and false for a positive one.
-    void add(bool answer, float gap) { add(answer, gap < -MARGIN, gap > MARGIN); }
+    void add(bool answer, float gap) { add(answer, gap<-MARGIN, gap> MARGIN); }
 
 private:
     int wrong = 0;
@@ -160,9 +160,9 @@ TEST(Overlap, RaysHitWhatTheirSegmentCrosses) {
 
 TEST(Overlap, AShapeContainsAPolyhedronWhoseVerticesAreAllInside) {
     const Pair pairs[] = {
-        {Type::AABox, Type::AABox},   {Type::AABox, Type::Box},    {Type::AABox, Type::Convex},
-        {Type::AABox, Type::Frustum}, {Type::Box, Type::AABox},    {Type::Box, Type::Box},
-        {Type::Box, Type::Convex},    {Type::Box, Type::Pyramid},  {Type::Box, Type::Frustum},
+        {Type::AABox, Type::AABox},   {Type::AABox, Type::Box},     {Type::AABox, Type::Convex},
+        {Type::AABox, Type::Frustum}, {Type::Box, Type::AABox},     {Type::Box, Type::Box},
+        {Type::Box, Type::Convex},    {Type::Box, Type::Pyramid},   {Type::Box, Type::Frustum},
         {Type::Convex, Type::AABox},  {Type::Pyramid, Type::AABox}, {Type::Frustum, Type::AABox},
     };
     RandomMath random;

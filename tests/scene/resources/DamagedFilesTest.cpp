@@ -12,6 +12,7 @@
 #include <random>
 
 /// Only there when a sanitizer is linked in.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizers chose the name.
 extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                                        void (*)(const volatile void*));
 
