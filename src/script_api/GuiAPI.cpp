@@ -17,23 +17,22 @@ void addChild(GuiElement& parent, GuiElement* child) {
 template <class T>
 ScriptClass<T> registerGuiElementMembers(asIScriptEngine& engine, const char* name) {
     ScriptClass<T> type(engine, name);
-    registerObjectMembers(type);
-    registerObjectCasts(type);
     type.method("void setParent(GuiElement@ guiElement)", &GuiElement::setParent)
-        .method("void addChild(GuiElement@ guiElement)", &addChild)
-        .method("void set_hAlign(zGuiHAlignment alignment)", &GuiElement::set_hAlign)
+        .method("void addChild(GuiElement@ guiElement)", &addChild);
+    registerObjectMembers(type);
+    type.method("void set_hAlign(zGuiHAlignment alignment)", &GuiElement::set_hAlign)
         .method("zGuiHAlignment get_hAlign()", &GuiElement::get_hAlign)
         .method("void set_vAlign(zGuiVAlignment alignment)", &GuiElement::set_vAlign)
         .method("zGuiVAlignment get_vAlign()", &GuiElement::get_vAlign)
         .method("bool isHidden()", &GuiElement::isHidden)
         .method("void hide()", &GuiElement::hide)
         .method("void show()", &GuiElement::show)
-        .method("void set_padding(const Vector2& in xzpadding)", &GuiElement::set_padding)
+        .method("void set_padding(const Vector2& in xzpadding )", &GuiElement::set_padding)
         .method("Vector2 get_padding()", &GuiElement::get_padding)
-        .method("void set_margin(const Vector2& in xymargin)", &GuiElement::set_margin)
-        .method("Vector2 get_margin()", &GuiElement::get_margin)
-        .method("zFloat get_width()", &GuiElement::get_width)
-        .method("zFloat get_height()", &GuiElement::get_height);
+        .method("void set_margin(const Vector2& in xymargin )", &GuiElement::set_margin)
+        .method("Vector2 get_margin()", &GuiElement::get_margin);
+    registerObjectCasts(type);
+    type.method("zFloat get_width()", &GuiElement::get_width).method("zFloat get_height()", &GuiElement::get_height);
     return type;
 }
 
