@@ -83,6 +83,7 @@ void frustumQuery(benchmark::State& state) {
         filled.scene.collect(query);
         state.counters["found"] = query.results.count();
         state.counters["tested"] = query.tested;
+        state.counters["visited"] = query.visited;
     }
 }
 BENCHMARK(frustumQuery<Partition>);
