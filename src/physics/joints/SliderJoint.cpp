@@ -13,6 +13,8 @@ namespace {
 
 using Slider = btSliderConstraint;
 
+constexpr Quaternion HALF_TURN_ABOUT_Z(0.0f, 0.0f, 1.0f, 0.0f);
+
 struct Accessors {
     float (Slider::*get)();
     void (Slider::*set)(float);
@@ -103,6 +105,8 @@ Transform SliderJoint::buildFrame(Side side) const {
     Vector3 axis = unitAxis(axes[side]);
     if (!Vector3(0.0f, axis.y, axis.z).isZero())
         axis.x = -axis.x;
+    else if (axis.x < 0.0f)
+        return {HALF_TURN_ABOUT_Z, pivots[side]}; // Its mirror image +X has no shortest turn onto -X.
     return {rotationOntoNegativeX(axis), pivots[side]};
 }
 

@@ -218,7 +218,8 @@ TEST_F(JointMechanicsTest, ConeTwistMotorTurnsToItsTarget) {
 
 TEST_F(JointMechanicsTest, SliderSlidesAlongItsAxisUpToTheLimits) {
     using enum SliderJoint::Parameter;
-    for (const Vector3& axis : {X, Y * 2.0f, -Z, Vector3(1, 1, 0), Vector3(-3, 1, -2), Vector3(1, 0.001f, 0)}) {
+    for (const Vector3& axis :
+         {X, -X, Y * 2.0f, -Z, Vector3(1, 1, 0), Vector3(-3, 1, -2), Vector3(1, 0.001f, 0), Vector3(-1, 0.001f, 0)}) {
         restart();
         SliderJoint* slider = world->createSliderJoint(*fixed, *cube, axis);
         EXPECT_NEAR(slider->getDistance(), 0.0f, 1e-5f);
