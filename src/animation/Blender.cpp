@@ -38,11 +38,11 @@ void Blender::resolve() {
     previous = current;
     moving = nearlyEqual(accumulated.weight, 0.0f) ? 0 : accumulated.parts;
     if (moving & POSITION)
-        current.setPosition(accumulated.position / accumulated.weight);
+        current.position = accumulated.position / accumulated.weight;
     if (moving & ROTATION)
-        current.setRotation(accumulated.rotation);
+        current.rotation = accumulated.rotation.normalized();
     if (moving & SCALE)
-        current.setScale(accumulated.scale);
+        current.scale = accumulated.scale;
     reset();
 }
 
@@ -53,12 +53,19 @@ void Blender::reset() {
 Blender::UpdateType Blender::apply(Entity& owner, const Transform& local, const Transform& parent,
                                    const zObserver* skipObserver) {
     applied = local;
-    const UpdateType parts = (flags & (ROTATION | POSITION | SCALE)) | (hasOffset ? partsMovedBy(offset) : 0);
+    const UpdateType driven = flags & (ROTATION | POSITION | SCALE);
     settleFlags();
+    if (!hasOffset)
+        return driven == 0 ? 0 : write(owner, parent * local, driven, skipObserver);
+    const Transform offsetTransform = offset.toTransform();
+    return write(owner, parent * (offsetTransform * local), driven | partsMovedBy(offsetTransform), skipObserver);
+}
+
+Blender::UpdateType Blender::write(Entity& owner, const Transform& pose, UpdateType parts,
+                                   const zObserver* skipObserver) {
     if (parts == 0)
         return 0;
-
-    copyParts(hasOffset ? parent * (offset * local) : parent * local, owner.editXForm(), parts);
+    copyParts(pose, owner.editXForm(), parts);
     owner.notifyOthers(skipObserver, parts);
     return parts;
 }
@@ -67,19 +74,23 @@ Blender::UpdateType Blender::interpolate(Entity& owner, float alpha, const Trans
     if (nearlyEqual(alpha, 0.0f))
         return 0;
     if (alpha == 1.0f)
-        return apply(owner, current, parent);
+        return apply(owner, current.toTransform(), parent);
     return apply(owner,
-                 {previous.get_quaternion().nlerp(current.get_quaternion(), alpha),
-                  bezier(alpha, previous.get_position(), current.get_position()),
-                  bezier(alpha, previous.get_scale(), current.get_scale())},
+                 {previous.rotation.nlerp(current.rotation, alpha), bezier(alpha, previous.position, current.position),
+                  bezier(alpha, previous.scale, current.scale)},
                  parent);
 }
 
 void Blender::offsetTo(const Transform& local) {
-    if (isCollapsed(applied))
+    const Transform appliedTransform = applied.toTransform();
+    if (isCollapsed(appliedTransform))
         return;
-    offset = local * applied.inverse();
+    offset = local * appliedTransform.inverse();
     hasOffset = true;
+}
+
+Transform Blender::getLocalPose() const {
+    return hasOffset ? offset.toTransform() * applied.toTransform() : applied.toTransform();
 }
 
 } // namespace Zorvik

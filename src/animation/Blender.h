@@ -47,15 +47,28 @@ public:
     void offsetTo(const Transform& local);
 
     /// The pose last applied, with the offset, under the parent.
-    [[nodiscard]] Transform getLocalPose() const { return hasOffset ? offset * applied : applied; }
+    [[nodiscard]] Transform getLocalPose() const;
 
-    [[nodiscard]] const Transform& getCurrent() const { return current; }
+    [[nodiscard]] Transform getCurrent() const { return current.toTransform(); }
     void setCurrent(const Transform& pose) { current = pose; }
 
     /// The parts that the next `apply` writes.
     [[nodiscard]] UpdateType getFlags() const { return flags; }
 
 private:
+    /// A transform without the matrix that it caches. Every bone has a blender, and the poses of a frame's bones then
+    /// stay in the processor's caches.
+    struct Pose {
+        Pose(const Transform& transform)
+            : rotation(transform.get_quaternion()), position(transform.get_position()), scale(transform.get_scale()) {}
+
+        [[nodiscard]] Transform toTransform() const { return {rotation, position, scale}; }
+
+        Quaternion rotation;
+        Vector3 position;
+        Vector3 scale;
+    };
+
     struct Accumulation {
         Quaternion rotation;
         Vector3 position;
@@ -64,14 +77,16 @@ private:
         UpdateType parts = 0;
     };
 
+    UpdateType write(Entity& owner, const Transform& pose, UpdateType parts, const zObserver* skipObserver);
+
     Accumulation accumulated;
     UpdateType flags = 0;
     UpdateType moving = 0; ///< What the last step drove. It is written in every frame until a step leaves it alone.
     bool hasOffset = false;
-    Transform previous;
-    Transform current;
-    Transform applied; ///< Under the parent, without the offset.
-    Transform offset;
+    Pose previous;
+    Pose current;
+    Pose applied; ///< Under the parent, without the offset.
+    Pose offset{Transform::IDENTITY};
 };
 
 } // namespace Zorvik
