@@ -4,16 +4,17 @@ Scene@ scene = Scene(Partition());
 Array<Case@> cases; // Events don't keep their handlers alive.
 int unfinished = 0;
 
-/// Plays a slide of 4 units in a tenth of a second on an object that only the scene holds.
+/// Plays a slide of 4 units, in a tenth of a second unless it says otherwise, on an object that only the scene holds.
 class Case {
     ObjectAnimation@ clip = ObjectAnimation("slide", 60);
+    float seconds = 0.1f;
     int ends = 0;
     uint lastFrame = 0;
 
     Animator@ start(bool loop, float speed = 1) {
         cases.add(this);
         ++unfinished;
-        clip.addPath(Vector3(), Vector3(4, 0, 0), 0.1f);
+        clip.addPath(Vector3(), Vector3(4, 0, 0), seconds);
         clip.build(IM_LINEAR);
         Object object;
         object.setPosition(10, 0, 0);
@@ -32,10 +33,12 @@ class Case {
 
     void onEnd(Entity@ entity, Animation@ animation) {
         ++ends;
-        checkEqual(animation.name, "slide", "the animation that ended");
+        check(plays(animation.name), "the animation that ended");
         if (ended(cast<Object>(entity), animation) && --unfinished == 0)
             afterFrames(3, done);
     }
+
+    bool plays(const String &in name) { return name == "slide"; }
 
     void stepped(Object@, Animation@) {}
 
@@ -70,6 +73,61 @@ class ThreeLoops : Case {
     }
 }
 
+class PausesHalfway : Case {
+    Object@ held;
+    float heldAt;
+
+    PausesHalfway() { seconds = 2; }
+
+    void stepped(Object@ object, Animation@ animation) override {
+        if (lastFrame < 3 || held !is null)
+            return;
+        @held = object;
+        object.animator.pause(animation);
+        // The pose of this step is written after the handlers.
+        afterFrames(1, Action(this.hold));
+    }
+
+    void hold() {
+        heldAt = held.position.x;
+        check(heldAt > 10 && heldAt < 14, "paused on the way");
+        afterFrames(5, Action(this.resume));
+    }
+
+    void resume() {
+        checkNear(held.position.x, heldAt, "while paused");
+        held.animator.resume(clip);
+    }
+
+    bool ended(Object@ object, Animation@) override {
+        check(held !is null, "paused at all");
+        checkNear(object.position, Vector3(14, 0, 0), "at the end after a pause");
+        return true;
+    }
+}
+
+/// A climb of 6 units plays beside the slide, and the positions are averaged.
+class Blends : Case {
+    ObjectAnimation@ climb = ObjectAnimation("climb", 60);
+
+    Animator@ start(bool loop, float speed = 1) override {
+        climb.addPath(Vector3(), Vector3(0, 6, 0), 0.1f);
+        climb.build(IM_LINEAR);
+        Animator@ animator = Case::start(loop, speed);
+        animator.play(climb, loop, speed);
+        return animator;
+    }
+
+    bool plays(const String &in name) override { return name == "slide" || name == "climb"; }
+
+    bool ended(Object@ object, Animation@ animation) override {
+        if (ends == 1)
+            return false;
+        checkNear(object.position, Vector3(12, 3, 0), "half of each way");
+        return true;
+    }
+}
+
 class DropsTheClip : Case {
     void stepped(Object@ object, Animation@ animation) override {
         @clip = null;
@@ -96,6 +154,8 @@ void test() {
     waitForDone();
     ThereAndBack().start(false);
     ThreeLoops().start(true);
+    PausesHalfway().start(false);
+    Blends().start(false);
     DropsTheClip().start(true);
     ReplacesTheAnimator().start(true);
     Animator@ animator = DropsTheObject().start(true, 3);
