@@ -1,9 +1,10 @@
 # Shared by the project's commands. Source it from the root of the repository.
 
-# Installs what tools/packages.txt lists and this machine lacks.
+# install_packages [LIST]
+# Installs what the list (tools/packages.txt unless given) names and this machine lacks.
 install_packages() {
     local wanted missing=() package sudo=()
-    mapfile -t wanted < <(grep -Ev '^(#|$)' tools/packages.txt)
+    mapfile -t wanted < <(grep -Ev '^(#|$)' "${1:-tools/packages.txt}")
 
     if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
         echo "This isn't Debian, so nothing is installed for you. Zorvik needs the equivalents of:" >&2

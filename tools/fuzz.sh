@@ -11,6 +11,7 @@ seconds=${1:-180}
 shift $(($# > 0 ? 1 : 0))
 
 install_packages >&2
+install_packages tools/fuzz-packages.txt >&2
 build fuzz >&2
 
 cd build-fuzz
