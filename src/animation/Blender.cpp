@@ -20,15 +20,14 @@ Observable::UpdateType partsMovedBy(const Transform& offset) {
 
 } // namespace
 
-void Blender::add(const Transform& source, float sourceWeight, UpdateType parts) {
+void Blender::add(const Quaternion& rotation, const Vector3& position, const Vector3& scale, float sourceWeight,
+                  UpdateType parts) {
     if (parts & POSITION)
-        accumulated.position += source.get_position();
-    if (parts & ROTATION) {
-        const Quaternion& rotation = source.get_quaternion();
+        accumulated.position += position;
+    if (parts & ROTATION)
         accumulated.rotation = sourceWeight == 1.0f ? rotation : accumulated.rotation.slerp(rotation, sourceWeight);
-    }
     if (parts & SCALE)
-        accumulated.scale *= sourceWeight * source.get_scale();
+        accumulated.scale *= sourceWeight * scale;
     accumulated.weight += sourceWeight;
     accumulated.parts |= parts;
     flags |= parts;
@@ -50,22 +49,38 @@ void Blender::reset() {
     accumulated = {};
 }
 
+Transform Blender::Pose::under(const Transform& parent) const {
+    const Quaternion& parentRotation = parent.get_quaternion();
+    return {parentRotation * rotation, parent.get_position() + parent.get_scale() * parentRotation.rotVector3(position),
+            parent.get_scale() * scale};
+}
+
 Blender::UpdateType Blender::apply(Entity& owner, const Transform& local, const Transform& parent,
                                    const zObserver* skipObserver) {
+    return applyPose(owner, local, parent, skipObserver);
+}
+
+Blender::UpdateType Blender::applyPose(Entity& owner, const Pose& local, const Transform& parent,
+                                       const zObserver* skipObserver) {
     applied = local;
     const UpdateType driven = flags & (ROTATION | POSITION | SCALE);
     settleFlags();
     if (!hasOffset)
-        return driven == 0 ? 0 : write(owner, parent * local, driven, skipObserver);
+        return driven == 0 ? 0 : write(owner, local.under(parent), driven, skipObserver);
     const Transform offsetTransform = offset.toTransform();
-    return write(owner, parent * (offsetTransform * local), driven | partsMovedBy(offsetTransform), skipObserver);
+    return write(owner, parent * (offsetTransform * local.toTransform()), driven | partsMovedBy(offsetTransform),
+                 skipObserver);
 }
 
 Blender::UpdateType Blender::write(Entity& owner, const Transform& pose, UpdateType parts,
                                    const zObserver* skipObserver) {
     if (parts == 0)
         return 0;
-    copyParts(pose, owner.editXForm(), parts);
+    // The rotation of a product is already normalized.
+    if ((parts & (ROTATION | POSITION | SCALE)) == (ROTATION | POSITION | SCALE))
+        owner.editXForm() = pose;
+    else
+        copyParts(pose, owner.editXForm(), parts);
     owner.notifyOthers(skipObserver, parts);
     return parts;
 }
@@ -74,11 +89,12 @@ Blender::UpdateType Blender::interpolate(Entity& owner, float alpha, const Trans
     if (nearlyEqual(alpha, 0.0f))
         return 0;
     if (alpha == 1.0f)
-        return apply(owner, current.toTransform(), parent);
-    return apply(owner,
-                 {previous.rotation.nlerp(current.rotation, alpha), bezier(alpha, previous.position, current.position),
-                  bezier(alpha, previous.scale, current.scale)},
-                 parent);
+        return applyPose(owner, current, parent, nullptr);
+    Pose between = current;
+    between.rotation = previous.rotation.nlerp(current.rotation, alpha);
+    between.position = bezier(alpha, previous.position, current.position);
+    between.scale = bezier(alpha, previous.scale, current.scale);
+    return applyPose(owner, between, parent, nullptr);
 }
 
 void Blender::offsetTo(const Transform& local) {

@@ -20,7 +20,12 @@ public:
 
     /// Takes the named parts of one source. Positions are summed as they are and then divided by the total weight;
     /// the rotation so far is turned towards this one by the weight; weighted scales are multiplied.
-    void add(const Transform& source, float sourceWeight, UpdateType parts);
+    void add(const Transform& source, float sourceWeight, UpdateType parts) {
+        add(source.get_quaternion(), source.get_position(), source.get_scale(), sourceWeight, parts);
+    }
+    /// The same for the parts of a transform. `rotation` is of unit length.
+    void add(const Quaternion& rotation, const Vector3& position, const Vector3& scale, float sourceWeight,
+             UpdateType parts);
 
     /// Turns what was added into the new target. The old target becomes the start of the interpolation.
     void resolve();
@@ -63,6 +68,8 @@ private:
             : rotation(transform.get_quaternion()), position(transform.get_position()), scale(transform.get_scale()) {}
 
         [[nodiscard]] Transform toTransform() const { return {rotation, position, scale}; }
+        /// `parent * toTransform()`, without normalizing a rotation that is already of unit length.
+        [[nodiscard]] Transform under(const Transform& parent) const;
 
         Quaternion rotation;
         Vector3 position;
@@ -77,6 +84,7 @@ private:
         UpdateType parts = 0;
     };
 
+    UpdateType applyPose(Entity& owner, const Pose& local, const Transform& parent, const zObserver* skipObserver);
     UpdateType write(Entity& owner, const Transform& pose, UpdateType parts, const zObserver* skipObserver);
 
     Accumulation accumulated;

@@ -81,16 +81,24 @@ void ModelKeyframeController::apply(Blender& objectBlender, Skeleton* skeleton) 
     if (!skeleton || !from || !to)
         return;
 
-    for (const SharedPtr<SkelBone>& bone : skeleton->getAllBones()) {
-        const Transform* a = from->find(bone->getIndex());
-        const Transform* b = to->find(bone->getIndex());
+    const std::span<const SharedPtr<SkelBone>> bones = skeleton->getAllBones();
+    const SkelBone* root = skeleton->getRootBone();
+    // Each bone stands at its own index, so the bones themselves are only reached to add to their blenders.
+    for (uint32_t index = 0; index < bones.size(); ++index) {
+        const Transform* a = from->find(index);
+        const Transform* b = to->find(index);
         if (!a || !b)
             continue;
-        Transform pose(bezier(fraction, a->get_quaternion(), b->get_quaternion()),
-                       bezier(fraction, a->get_position(), b->get_position()), b->get_scale());
-        if (bone == skeleton->getRootBone())
-            extractRootMotion(pose, objectBlender);
-        bone->blender.add(pose, bone->weight, Observable::UPDATE_ALL);
+        SkelBone& bone = *bones[index];
+        const Quaternion rotation = bezier(fraction, a->get_quaternion(), b->get_quaternion()).normalized();
+        const Vector3 position = bezier(fraction, a->get_position(), b->get_position());
+        if (&bone != root) {
+            bone.blender.add(rotation, position, b->get_scale(), bone.weight, Observable::UPDATE_ALL);
+            continue;
+        }
+        Transform pose(rotation, position, b->get_scale());
+        extractRootMotion(pose, objectBlender);
+        bone.blender.add(pose, bone.weight, Observable::UPDATE_ALL);
     }
 }
 

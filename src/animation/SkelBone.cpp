@@ -90,8 +90,7 @@ void SkelBone::carryDescendants(const Transform& world) {
 void SkelBone::refreshMatrix(UpdateType change) {
     if (!skeleton || change == 0)
         return;
-    const Transform skinning = get_xForm().relativeTo(skeleton->objectTransform) * inverseBindTransform;
-    skeleton->boneMatrices[index] = skinning.getMatrix();
+    skeleton->boneMatrices[index] = skeleton->skinningMatrix(get_xForm(), inverseBindTransform);
 }
 
 void SkelBone::detach() {

@@ -35,7 +35,7 @@ Skeleton::Skeleton(const Skeleton& other, Object* object) : zRefBase(), zObserve
         bonesByName.insert(name, copyOf(bone));
     rootBone = copyOf(other.rootBone);
     boneMatrices = other.boneMatrices;
-    objectTransform = other.objectTransform;
+    setObjectTransform(other.objectTransform);
     attach(object);
 }
 
@@ -103,6 +103,29 @@ void Skeleton::addBone(const String& name, const Transform& bindPose, uint32_t p
     }
 }
 
+Matrix4x4 Skeleton::skinningMatrix(const Transform& world, const Transform& inverseBind) const {
+    // The product of `world.relativeTo(objectTransform)` and `inverseBind`, without the transforms in between.
+    const Vector3& objectScale = objectTransform.get_scale();
+    const Quaternion rotation = (objectRotationInverse * world.get_quaternion()).normalized();
+    const Vector3 scale = world.get_scale() / objectScale;
+    const Vector3 position =
+        objectRotationInverse.rotVector3((world.get_position() - objectTransform.get_position()) / objectScale) +
+        scale * rotation.rotVector3(inverseBind.get_position());
+    const Matrix3x3 turn = (rotation * inverseBind.get_quaternion()).normalized().toMatrix3x3();
+    const Vector3 skinScale = scale * inverseBind.get_scale();
+
+    Matrix4x4 matrix;
+    for (uint32_t c = 0; c < 3; ++c)
+        matrix.setColumn(c, {turn.column(c) * skinScale[c], 0.0f});
+    matrix.setColumn(3, {position, 1.0f});
+    return matrix;
+}
+
+void Skeleton::setObjectTransform(const Transform& transform) {
+    objectTransform = transform;
+    objectRotationInverse = transform.get_quaternion().inverse();
+}
+
 void Skeleton::attach(Object* owner) {
     object = owner;
     if (!object)
@@ -118,7 +141,8 @@ void Skeleton::followObject() {
     if (after == objectTransform || isCollapsed(after))
         return;
 
-    const Transform before = std::exchange(objectTransform, after);
+    const Transform before = objectTransform;
+    setObjectTransform(after);
     for (const SharedPtr<SkelBone>& bone : allBones)
         bone->editXForm() = after * bone->get_xForm().relativeTo(before);
     // The skinning matrices are relative to the object, so they stay as they are.

@@ -64,7 +64,11 @@ public:
 private:
     friend class SkelBone;
 
+    /// The skinning matrix of a bone that stands at `world`: its pose relative to the object, then `inverseBind`.
+    [[nodiscard]] Matrix4x4 skinningMatrix(const Transform& world, const Transform& inverseBind) const;
+
     void addBone(const String& name, const Transform& bindPose, uint32_t parentIndex);
+    void setObjectTransform(const Transform& transform);
     void attach(Object* owner);
     void onObjectChanged(const void* observable, Observable::UpdateType change);
     void onObjectDestroyed(const void* observable);
@@ -76,6 +80,8 @@ private:
     SkelBone* rootBone = nullptr;
     Object* object = nullptr;
     Transform objectTransform; ///< The placement of the object that the bones were last brought to.
+    /// The inverse of its rotation. Every bone's matrix is taken relative to the object, which mostly stands still.
+    Quaternion objectRotationInverse;
 };
 
 } // namespace Zorvik
