@@ -24,8 +24,10 @@ void Blender::add(const Quaternion& rotation, const Vector3& position, const Vec
                   UpdateType parts) {
     if (parts & POSITION)
         accumulated.position += position;
-    if (parts & ROTATION)
+    if (parts & ROTATION) {
+        accumulated.unitRotation = sourceWeight == 1.0f;
         accumulated.rotation = sourceWeight == 1.0f ? rotation : accumulated.rotation.slerp(rotation, sourceWeight);
+    }
     if (parts & SCALE)
         accumulated.scale *= sourceWeight * scale;
     accumulated.weight += sourceWeight;
@@ -39,7 +41,7 @@ void Blender::resolve() {
     if (moving & POSITION)
         current.position = accumulated.position / accumulated.weight;
     if (moving & ROTATION)
-        current.rotation = accumulated.rotation.normalized();
+        current.rotation = accumulated.unitRotation ? accumulated.rotation : accumulated.rotation.normalized();
     if (moving & SCALE)
         current.scale = accumulated.scale;
     reset();

@@ -22,6 +22,8 @@ public:
     /// the rotation so far is turned towards this one by the weight; weighted scales are multiplied.
     void add(const Transform& source, float sourceWeight, UpdateType parts) {
         add(source.get_quaternion(), source.get_position(), source.get_scale(), sourceWeight, parts);
+        if (parts & Observable::UPDATE_ROTATION)
+            accumulated.unitRotation = false;
     }
     /// The same for the parts of a transform. `rotation` is of unit length.
     void add(const Quaternion& rotation, const Vector3& position, const Vector3& scale, float sourceWeight,
@@ -82,6 +84,7 @@ private:
         Vector3 scale = Vector3::ONE;
         float weight = 0.0f;
         UpdateType parts = 0;
+        bool unitRotation = true; ///< `rotation` needs no normalizing: it is one source's as it was given.
     };
 
     UpdateType applyPose(Entity& owner, const Pose& local, const Transform& parent, const zObserver* skipObserver);
