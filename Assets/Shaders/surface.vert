@@ -33,10 +33,18 @@ bool isSkinned() {
     return boneWeights.xyz != vec3(0.0) || (boneWeights.w != 0.0 && boneWeights.w != 1.0);
 }
 
-mat4 skinMatrix() {
-    ivec4 i = clamp(boneIndices, 0, 255);
-    return bones[i.x] * boneWeights.x + bones[i.y] * boneWeights.y + bones[i.z] * boneWeights.z +
-           bones[i.w] * boneWeights.w;
+// The sum runs in a loop that ends after the first term for a mesh without weights. A software driver runs the whole
+// of a branch whenever any vertex of a batch takes it, but leaves a loop as soon as no vertex goes on, so only one
+// bone is read instead of four.
+mat4 skinMatrix(bool skinned) {
+    mat4 skin = mat4(0.0);
+    int bone = 0;
+    while (true) {
+        skin += bones[clamp(boneIndices[bone], 0, 255)] * boneWeights[bone];
+        if (!skinned || ++bone == 4)
+            break;
+    }
+    return skin;
 }
 
 // The inverse transpose, but for a positive factor. The fragment stage normalises.
@@ -48,8 +56,9 @@ mat3 normalMatrix(mat3 m) {
 void main() {
     vec4 modelPosition = vec4(position, 1.0);
     vec3 modelNormal = normal;
-    if (isSkinned()) {
-        mat4 skin = skinMatrix();
+    bool skinned = isSkinned();
+    mat4 skin = skinMatrix(skinned);
+    if (skinned) {
         modelPosition = vec4((skin * modelPosition).xyz, 1.0);
         modelNormal = normalMatrix(mat3(skin)) * normal;
     }
