@@ -133,7 +133,7 @@ TEST_F(ASNetworkPeerTest, KeepsPeerIDsAndThePasswordOverARestart) {
             @player.id = peer;
             echo("visit " + String(++player.visits));
         }
-        void connect() { client.shutDown(); check(client.connect("localhost", PORT, null, "secret")); }
+        void connect() { client.shutDown(); check(client.connect("127.0.0.1", PORT, null, "secret")); }
         void restart() { server.shutDown(); server.host(PORT, 1, tag); }
         void replaceClient() { @client = NetworkPeer(); connect(); }
     )"));
