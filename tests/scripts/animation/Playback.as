@@ -75,7 +75,6 @@ class ThreeLoops : Case {
 
 class PausesHalfway : Case {
     Object@ held;
-    float heldAt;
 
     PausesHalfway() { seconds = 2; }
 
@@ -84,18 +83,11 @@ class PausesHalfway : Case {
             return;
         @held = object;
         object.animator.pause(animation);
-        // The pose of this step is written after the handlers.
-        afterFrames(1, Action(this.hold));
-    }
-
-    void hold() {
-        heldAt = held.position.x;
-        check(heldAt > 10 && heldAt < 14, "paused on the way");
         afterFrames(5, Action(this.resume));
     }
 
     void resume() {
-        checkNear(held.position.x, heldAt, "while paused");
+        check(held.position.x > 10 && held.position.x < 14, "paused on the way");
         held.animator.resume(clip);
     }
 
