@@ -86,6 +86,8 @@ class PausesHalfway : Case {
         afterFrames(5, Action(this.resume));
     }
 
+    // Removing an object gives the scene a physics world, so the object goes on between the poses of the last two
+    // steps for up to a step after the pause: only where it stopped is checked.
     void resume() {
         check(held.position.x > 10 && held.position.x < 14, "paused on the way");
         held.animator.resume(clip);
