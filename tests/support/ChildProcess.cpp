@@ -94,6 +94,13 @@ bool ChildProcess::readUntil(std::string_view text) {
     return false;
 }
 
+bool ChildProcess::hasEnded() const {
+    if (exit)
+        return true;
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
 ChildProcess::Exit ChildProcess::wait() {
     if (exit)
         return *exit;

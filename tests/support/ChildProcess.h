@@ -38,6 +38,9 @@ public:
     /// Reads the remaining output and waits for the end. A process that runs out of time is killed.
     Exit wait();
 
+    /// Whether the process has ended, without taking its exit status.
+    [[nodiscard]] bool hasEnded() const;
+
     [[nodiscard]] pid_t id() const { return process; }
     /// Every line that has been read.
     [[nodiscard]] const std::string& output() const { return transcript; }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace Zorvik::Test {
 
@@ -40,8 +41,16 @@ VirtualDisplay::VirtualDisplay()
 
 VirtualDisplay::~VirtualDisplay() {
     XCloseDisplay(connection);
-    // A server that is killed outright leaves its socket behind.
-    kill(server.id(), SIGTERM);
+    // A server that is killed outright leaves its socket behind, so it is asked to end. One that is asked just before
+    // it goes to sleep sleeps on for minutes, so it is asked again until it has gone, and killed only at last.
+    constexpr auto ASKING_INTERVAL = std::chrono::milliseconds(100);
+    constexpr int TIMES_TO_ASK = 50;
+    for (int asked = 0; asked < TIMES_TO_ASK && !server.hasEnded(); ++asked) {
+        kill(server.id(), SIGTERM);
+        std::this_thread::sleep_for(ASKING_INTERVAL);
+    }
+    if (!server.hasEnded())
+        kill(server.id(), SIGKILL);
     server.wait();
 }
 
