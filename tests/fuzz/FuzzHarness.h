@@ -13,7 +13,7 @@
 // The shared part of the file-reader fuzzers. Each writes its input as one or more files of its format into a directory
 // of its own, and reads them through a resource pool as a game would.
 //
-//   <fuzzer> --write-seeds DIR    writes a few sound files to start a corpus from, and ends
+//   <fuzzer> --write-seeds DIR    writes a few files of its format to start a corpus from, and ends
 //   <fuzzer> [libFuzzer options] CORPUS...
 
 namespace Zorvik::Fuzz {
