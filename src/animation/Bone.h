@@ -33,6 +33,9 @@ public:
     /// Takes the pose in the world that a solver has found for this bone.
     virtual void applyIKPose(const Transform& pose) { set_xForm(pose); }
 
+    /// Whether a new pose of this bone moves other bones along with it.
+    [[nodiscard]] virtual bool movesOtherBones() const { return false; }
+
 private:
     String boneName;
     SharedPtr<IKSolver> ikSolver;

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] SkelBone* getParent() const { return parent; }
     [[nodiscard]] const Array<SkelBone*>& getChildren() const { return children; }
 
+    /// Its descendants follow it.
+    [[nodiscard]] bool movesOtherBones() const override { return !children.isEmpty(); }
+
     /// That of its bind pose in the model, by which animations and vertices refer to it.
     [[nodiscard]] uint32_t getIndex() const { return index; }
 

@@ -91,6 +91,22 @@ TEST_F(IKTest, BendsASkeleton) {
     expectJointsHold();
 }
 
+TEST_F(IKTest, WritesTheChainBackFromItsEnd) {
+    joinFreely();
+    struct Watcher : zObserver {
+        void onMoved(const void* bone, Observable::UpdateType /*change*/) {
+            moved.push_back(static_cast<const Observable*>(bone));
+        }
+        std::vector<const Observable*> moved;
+    } watcher;
+    for (const SharedPtr<Bone>& bone : bones)
+        bone->addObserver(&watcher, 1, &Watcher::onMoved);
+    reachFor({1, 2, 0.5f});
+    for (const SharedPtr<Bone>& bone : bones)
+        bone->removeObserver(&watcher, Observable::Notification::Update);
+    EXPECT_THAT(watcher.moved, ElementsAre(bones[3].get(), bones[2].get(), bones[1].get()));
+}
+
 TEST_F(IKTest, DoesNothingUnlessItMay) {
     joinFreely();
     solver->disable();

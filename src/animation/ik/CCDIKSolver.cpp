@@ -26,6 +26,14 @@ IKJoint* nextTowardsBase(const IKJoint& joint) {
     return joints[joints[0] == &joint ? 1 : 0].get();
 }
 
+/// Whether a bone of the chain takes others with it when it is given its pose.
+bool hasBoneThatMovesOthers(const Array<WeakPtr<IKJoint>>& chain) {
+    for (const WeakPtr<IKJoint>& joint : chain)
+        if (const Bone* bone = joint.get()->getChild(); bone && bone->movesOtherBones())
+            return true;
+    return false;
+}
+
 } // namespace
 
 void CCDIKSolver::setEndEffector(IKJoint* joint) {
@@ -72,9 +80,15 @@ void CCDIKSolver::solve() {
             held += step(*joint.get());
     }
 
-    // The base goes first, because a skeleton's bone drags its descendants along.
-    for (uint32_t i = chain.count(); i-- > 0;)
-        chain[i].get()->applyToChild();
+    // The bones take their poses from the end effector to the base. But a skeleton's bone takes its descendants
+    // along, and would take the bones given their poses before it away from them: such a chain starts at the base.
+    if (hasBoneThatMovesOthers(chain)) {
+        for (uint32_t i = chain.count(); i-- > 0;)
+            chain[i].get()->applyToChild();
+        return;
+    }
+    for (const WeakPtr<IKJoint>& joint : chain)
+        joint.get()->applyToChild();
 }
 
 Vector3 CCDIKSolver::effectorPoint() const {
