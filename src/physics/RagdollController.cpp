@@ -9,8 +9,8 @@ namespace Zorvik {
 namespace {
 
 void stop(Object& object) {
-    // A character has neither, and complains of being given them.
-    if (Proxy* proxy = object.get_proxy(); proxy && proxy->getBody()) {
+    // A character has neither, and logs that it refuses each.
+    if (Proxy* proxy = object.get_proxy()) {
         proxy->set_torque({});
         proxy->set_force({});
     }

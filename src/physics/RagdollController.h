@@ -23,9 +23,9 @@ public:
 
     [[nodiscard]] zControlMode get_mode() const { return mode; }
 
-    /// Stops the object. Going to `CM_PHYSICSDRIVEN` also stops its animations, whose handlers may do anything, and
-    /// makes its own proxy kinematic and untouchable until the next switch. Does nothing without an object, or for the
-    /// present mode.
+    /// Stops the object: its proxy's torque and force too, which a character proxy refuses with an error. Going to
+    /// `CM_PHYSICSDRIVEN` also stops its animations, whose handlers may do anything, and makes its own proxy kinematic
+    /// and untouchable until the next switch. Does nothing without an object, or for the present mode.
     void set_mode(zControlMode newMode);
 
 private:

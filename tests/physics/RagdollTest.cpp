@@ -189,13 +189,21 @@ TEST_F(RagdollTest, SwitchesAmongItsModes) {
     EXPECT_TRANSFORM_NEAR(skelBone(0).get_xForm(), pose);
 }
 
-TEST_F(RagdollTest, SuspendsACharacterWithoutComplaint) {
+// A character is told to drop its torque and force like any proxy, and refuses each.
+TEST_F(RagdollTest, SuspendsACharacter) {
     doll->set_proxy(new CharacterProxy);
+    const LogCapture::Lines refusals(
+        2, "ERROR - Unsupported: Character proxy does not support torques/forces or impulses.");
     setMode(CM_CHARACTERDRIVEN);
+    EXPECT_EQ(takeLog(), refusals);
     setMode(CM_PHYSICSDRIVEN);
     EXPECT_EQ(doll->get_proxy()->get_collidesWithBitmask(), 0u);
+    EXPECT_EQ(takeLog(), refusals);
     setMode(CM_CHARACTERDRIVEN);
     EXPECT_EQ(doll->get_proxy()->get_collidesWithBitmask(), ALL_COLLISION_GROUPS);
+    EXPECT_EQ(takeLog(), refusals);
+    // A switch to the mode it is in does nothing, and the log stays empty.
+    setMode(CM_CHARACTERDRIVEN);
 }
 
 TEST_F(RagdollTest, HandlersMayInterruptASwitch) {
