@@ -157,11 +157,13 @@ void FBXMesh::assignMaterials(const Map<String, SharedPtr<Material>>& materials)
 }
 
 bool FBXMesh::createShape(ShapeType type) {
-    if (mesh->positions.isEmpty())
-        return false;
+    if (mesh->positions.isEmpty()) {
+        logWarning("The collision shape has no points, at: " + node->name);
+        return true;
+    }
     if (type == ShapeType::Convex && !hullBudget.take(triangles.count() / 3, mesh->positions.count())) {
         logWarning("The convex hulls have too many triangles for a file of this size, at: " + node->name);
-        return false;
+        return true;
     }
     const AABox bounds = AABox::around(mesh->positions);
 
@@ -172,6 +174,8 @@ bool FBXMesh::createShape(ShapeType type) {
         shape = makeShared<Sphere>(bounds.getCenter(), bounds.getSize().max() * 0.5f);
     else
         shape = makeShared<Convex>(mesh->positions, triangles);
+    if (!shape)
+        return false;
 
     // A level's object brings the rest of the placement.
     const bool isScaled = levelMode && type != ShapeType::Convex;

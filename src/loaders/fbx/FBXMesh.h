@@ -29,7 +29,8 @@ private:
 };
 
 /// Reads one mesh node into a model: as a surface for each material or, if the node's name begins with "ZBX_", "ZCX_"
-/// or "ZSP_", as a box, convex or sphere to collide with.
+/// or "ZSP_", as a box, convex or sphere to collide with. Such a node without points, or a hull that the budget can't
+/// pay for, gives no shape, with a warning, and the rest of the file loads.
 ///
 /// The vertices are the control points, followed by copies for texture seams and then for creases. None are welded.
 class FBXMesh : public FBXReader {

@@ -1,4 +1,5 @@
 #include "FBXFixture.h"
+#include "core/shapes/Convex.h"
 #include "scene/Level.h"
 #include "scene/Scene.h"
 
@@ -62,15 +63,18 @@ TEST_F(FBXCostTest, HullsShareOneBudget) {
     const auto hull = file.mesh("ZCX_First", FBXFile::polygons({0, 0, 0, 1, 0, 0, 0, 1, 0}, corners));
     EXPECT_EQ(model().shapes.count(), 1u);
 
+    // The model, and a level, do without the one hull that doesn't fit.
     showAgain(hull, 1, "ZCX_Second");
     file.mesh("ZCX_Small", FBXFile::triangle());
-    expectRefusal("Geometry could not be created!");
+    const auto& shapes = model().shapes;
+    ASSERT_EQ(shapes.count(), 2u);
+    EXPECT_EQ(dynamic_cast<Convex&>(*shapes[1]).getWorldVertices().count(), 3u);
+    EXPECT_THAT(log.warnings(), ElementsAre(testing::EndsWith("ZCX_Second")));
 
-    // A level does without the one hull.
     log.clear();
     const auto scene = makeShared<Scene>();
     EXPECT_TRUE(makeShared<Level>(scene.get())->Load("a.fbx"));
-    EXPECT_THAT(log.warnings(), ElementsAre(testing::EndsWith("ZCX_Second"), HasSubstr("Failed to load Object")));
+    EXPECT_THAT(log.warnings(), ElementsAre(testing::EndsWith("ZCX_Second")));
 }
 
 TEST_F(FBXCostTest, SharedNamesAndPathsAreBounded) {

@@ -152,7 +152,7 @@ TEST_F(FBXLevelTest, OnlyABadFileOrCameraEndsTheLoad) {
     EXPECT_FALSE(loadLevel());
     EXPECT_TRUE(level->getObject("ZBX_Empty"));
     EXPECT_FALSE(level->getObject("After"));
-    EXPECT_THAT(log.warnings(), ElementsAre("Failed to load Object in level a.FBX"));
+    EXPECT_THAT(log.warnings(), ElementsAre("The collision shape has no points, at: ZBX_Empty"));
 }
 
 } // namespace

@@ -148,9 +148,14 @@ TEST_F(FBXMeshTest, PrefixedNodesBecomeShapes) {
     EXPECT_EQ(dynamic_cast<Sphere&>(*shapes[1]).getRadius(), 3.0f);
     EXPECT_EQ(dynamic_cast<Convex&>(*shapes[2]).getWorldVertices()[2], Vector3(10, 4, 6));
 
-    file.mesh("ZBX_Empty", {});
-    EXPECT_FALSE(load(file.text()));
-    EXPECT_THAT(log.warnings(), ElementsAre("Failed to read model: Geometry could not be created!"));
+    // A node without points has nothing to enclose, and the rest of the file loads all the same.
+    for (const char* name : {"ZBX_Empty", "ZSP_Empty", "ZCX_Empty"})
+        file.mesh(name, {});
+    EXPECT_EQ(model().shapes.count(), 3u);
+    EXPECT_EQ(loaded->surfaces.count(), 2u);
+    EXPECT_THAT(log.warnings(), ElementsAre("The collision shape has no points, at: ZBX_Empty",
+                                            "The collision shape has no points, at: ZSP_Empty",
+                                            "The collision shape has no points, at: ZCX_Empty"));
 }
 
 class FBXMaterialTest : public FBXFixture {
