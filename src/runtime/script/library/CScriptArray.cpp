@@ -56,29 +56,35 @@ CScriptArray::~CScriptArray() {
 }
 
 CScriptArray& CScriptArray::assign(const CScriptArray& other) {
-    const Hold hold(*this);
     if (&other == this || other.getType() != getType())
         return *this;
+    const Hold hold(*this);
+    // The destructors and constructors that resizing runs meet the source whole, as do the assignments.
+    const Walk source(other);
     resize(other.count);
+    if (count != other.count)
+        return *this;
     if (elementType().isPrimitive()) {
-        std::copy(other.slots, other.slot(std::min(count, other.count)), slots);
+        std::copy(other.slots, other.slot(count), slots);
         return *this;
     }
-    // An element's assignment or destructor may shorten either array.
-    for (uint32_t i = 0; i < count && i < other.count; ++i)
+    const Walk target(*this);
+    for (uint32_t i = 0; i < count; ++i)
         elementType().assign(elementAt(i), other.load(i));
     return *this;
 }
 
 bool CScriptArray::equals(const CScriptArray& other) const {
-    const Hold hold(*this);
     if (other.getType() != getType())
         return false;
     Walk walk(*this);
+    const Walk otherWalk(other);
+    if (other.count != count)
+        return false;
     for (uint32_t i = 0; i < count; ++i)
-        if (other.count != count || !walk.equal(load(i), other.load(i)))
+        if (!walk.equal(load(i), other.load(i)))
             return false;
-    return other.count == count;
+    return true;
 }
 
 void* CScriptArray::elementAt(uint32_t index) const {
@@ -127,7 +133,6 @@ void CScriptArray::reverse() {
 }
 
 int CScriptArray::find(uint32_t start, const void* value) const {
-    const Hold hold(*this);
     Walk walk(*this);
     if (!walk.requireEquality())
         return -1;

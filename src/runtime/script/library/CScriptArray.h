@@ -9,7 +9,8 @@
 namespace Zorvik {
 
 /// The object behind the script type `Array<T>`. Values go in and out by address: that of the number, of the handle
-/// or of the object.
+/// or of the object. While `assign`, `equals`, `find` or `sortRange` run the elements' script methods, neither this
+/// array nor the other can change length or order: see `ScriptContainer`.
 ///
 ///     CScriptArray* names = CScriptArray::create(engine->GetTypeInfoByDecl("Array<String@>"));
 ///     String* name = new String("first");

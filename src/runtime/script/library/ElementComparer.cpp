@@ -74,8 +74,8 @@ bool ElementComparer::equal(Element a, Element b) {
     if (type.isString())
         return asString(a.object) == asString(b.object);
     if (asIScriptFunction* method = type.getEqualsMethod().function) {
-        asIScriptContext* finished = call(method, a.object, b.object);
-        return finished && finished->GetReturnByte() != 0;
+        const std::optional<uint64_t> answer = call(method, a.object, b.object);
+        return answer && *answer != 0;
     }
     return compareObjects(a.object, b.object) == 0;
 }
@@ -111,8 +111,7 @@ size_t ElementComparer::keyHash(Element key) {
         return std::hash<void*>()(key.object);
     if (type.isString())
         return asString(key.object).hash();
-    asIScriptContext* finished = call(type.getHashMethod().function, key.object, nullptr);
-    return finished ? finished->GetReturnQWord() : 0;
+    return call(type.getHashMethod().function, key.object, nullptr).value_or(0);
 }
 
 std::vector<uint32_t> ElementComparer::sortedOrder(const std::vector<void*>& slots, bool ascending) {
@@ -136,27 +135,36 @@ std::vector<uint32_t> ElementComparer::sortedOrder(const std::vector<void*>& slo
 std::optional<int> ElementComparer::compareObjects(void* a, void* b) {
     if (type.isString())
         return asString(a).compare(asString(b), true);
-    if (asIScriptContext* finished = call(type.getCompareMethod().function, a, b))
-        return static_cast<int32_t>(finished->GetReturnDWord());
+    if (const std::optional<uint64_t> answer = call(type.getCompareMethod().function, a, b))
+        return static_cast<int32_t>(static_cast<uint32_t>(*answer));
     return std::nullopt;
 }
 
-asIScriptContext* ElementComparer::call(asIScriptFunction* method, void* object, void* argument) {
+std::optional<uint64_t> ElementComparer::call(asIScriptFunction* method, void* object, void* argument) {
     if (!method || aborted)
-        return nullptr;
+        return std::nullopt;
     if (!context) {
         asIScriptContext* active = asGetActiveContext();
         nested = active && active->GetEngine() == &engine && active->PushState() >= 0;
         context = nested ? active : engine.CreateContext();
     }
     if (context->Prepare(method) < 0)
-        return nullptr;
+        return std::nullopt;
+    const KeepAlive self = type.keepAlive({.object = object});
+    const KeepAlive other = type.keepAlive({.object = argument});
     context->SetObject(object);
     if (argument)
         context->SetArgObject(0, argument);
     const int outcome = context->Execute();
     aborted = outcome == asEXECUTION_ABORTED;
-    return outcome == asEXECUTION_FINISHED ? context : nullptr;
+    if (outcome != asEXECUTION_FINISHED)
+        return std::nullopt;
+    // Read before the objects are let go, since a destructor that runs then may use this context.
+    switch (method->GetReturnTypeId()) {
+    case asTYPEID_BOOL: return context->GetReturnByte();
+    case asTYPEID_INT32: return context->GetReturnDWord();
+    default: return context->GetReturnQWord();
+    }
 }
 
 } // namespace Zorvik

@@ -37,8 +37,8 @@ public:
 
 private:
     [[nodiscard]] std::optional<int> compareObjects(void* a, void* b);
-    /// The context that holds the method's result, or null when it didn't run to its end.
-    asIScriptContext* call(asIScriptFunction* method, void* object, void* argument);
+    /// The method's result, or nothing when it didn't run to its end. The objects are kept alive meanwhile.
+    std::optional<uint64_t> call(asIScriptFunction* method, void* object, void* argument);
 
     asIScriptEngine& engine;
     const ElementType& type;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/script/AngelScript.h"
+#include "runtime/script/library/KeepAlive.h"
 
 #include <cstdint>
 #include <cstring>
@@ -92,6 +93,8 @@ public:
     void release(Element element) const;
     /// Tells the garbage collector of the reference that the element holds.
     void report(Element element) const;
+    /// For as long as script code runs with the element.
+    [[nodiscard]] KeepAlive keepAlive(Element element) const { return {objectType, element.object}; }
 
 private:
     void findMethods();

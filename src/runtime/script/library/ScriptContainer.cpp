@@ -13,7 +13,7 @@ constexpr asPWORD SUBTYPES_USER_DATA = 1000;
 } // namespace
 
 ScriptContainer::Walk::Walk(const ScriptContainer& container)
-    : ElementComparer(*container.type->GetEngine(), container.elementType()), container(container),
+    : Hold(container), ElementComparer(*container.type->GetEngine(), container.elementType()), container(container),
       outer(std::exchange(container.walk, this)) {}
 
 ScriptContainer::Walk::~Walk() {

@@ -8,6 +8,12 @@ namespace Zorvik {
 
 /// Base of the script array and the other template containers. Errors are raised as exceptions of the running script;
 /// without one, the operation does nothing and returns null, -1 or false. Script thread only.
+///
+/// Copying, comparing, sorting, searching and hashing run the elements' script methods, which may reach any container.
+/// The containers that such an operation walks, the one it was called on and the one it copies or compares with, keep
+/// their elements and order meanwhile: a method that tries to add, remove or reorder any raises a script exception,
+/// and the operation goes on with both as they were. A comparison whose method fails counts as "not equal" and "not
+/// less"; a copy whose method fails raises that exception in the script that asked for the copy.
 class ScriptContainer : public ScriptCounted {
 public:
     [[nodiscard]] asITypeInfo* getType() const { return type; }
@@ -16,18 +22,6 @@ public:
     static void installCleanup(asIScriptEngine& engine);
 
 protected:
-    /// Lasts while the elements are walked and script code may run. Meanwhile that code can read the container, but
-    /// can't add, remove or reorder elements.
-    class Walk : public ElementComparer {
-    public:
-        explicit Walk(const ScriptContainer& container);
-        ~Walk();
-
-    private:
-        const ScriptContainer& container;
-        Walk* outer;
-    };
-
     /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
     /// while it calls a method on a global or a member, so that code may drop the last one.
     class Hold {
@@ -40,6 +34,19 @@ protected:
     private:
         /// Null when the elements have no script code.
         const ScriptContainer* held = nullptr;
+    };
+
+    /// Holds a container while its elements are walked and script code may run: keeps it alive, and lets that code
+    /// read it and assign to its elements, but not add, remove or reorder them. An operation that walks two
+    /// containers holds both. The hold comes first, so that it ends after the comparer has left its context.
+    class Walk : private Hold, public ElementComparer {
+    public:
+        explicit Walk(const ScriptContainer& container);
+        ~Walk();
+
+    private:
+        const ScriptContainer& container;
+        Walk* outer;
     };
 
     explicit ScriptContainer(asITypeInfo& type);

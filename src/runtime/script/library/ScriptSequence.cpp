@@ -34,7 +34,8 @@ public:
             return *this;
         Store copies;
         {
-            const Walk walk(other);
+            const Walk source(other);
+            const Walk target(*this);
             for (const Element element : other.store)
                 if (const std::optional<Element> copy = elementType().copy(element))
                     copies.push_back(*copy);
@@ -86,7 +87,6 @@ public:
     }
 
     [[nodiscard]] int find(const void* value) const {
-        const Hold hold(*this);
         Walk walk(*this);
         if (!walk.requireEquality())
             return -1;
@@ -111,7 +111,6 @@ public:
     }
 
     [[nodiscard]] Owned<CScriptArray> values() const {
-        const Hold hold(*this);
         const Walk walk(*this);
         return {CScriptArray::createCopies(resultTypeOf("values"), std::vector<Element>(store.begin(), store.end()))};
     }

@@ -36,12 +36,19 @@ public:
         const Hold hold(*this);
         if (&other == this || !mayChange())
             return *this;
-        // The old entries go last, since one of them may be all that keeps the other table alive.
-        const Store previous = takeEntries();
+        Store previous = emptyStore();
         {
-            const Walk walk(other);
-            for (const auto& [key, value] : other.store)
-                adopt(elementType().copy(key), mappedType().copy(value));
+            const Walk source(other);
+            std::vector<std::pair<std::optional<Element>, std::optional<Element>>> copies;
+            copies.reserve(other.store.size());
+            {
+                const Walk target(*this);
+                for (const auto& [key, value] : other.store)
+                    copies.emplace_back(elementType().copy(key), mappedType().copy(value));
+            }
+            previous = takeEntries();
+            for (const auto& [key, value] : copies)
+                adopt(key, value);
         }
         releaseAll(previous);
         return *this;
@@ -86,7 +93,7 @@ public:
     }
 
     bool find(const void* key, void* value) const {
-        const Hold hold(*this);
+        const Walk walk(*this); // Through the copy of the value as well.
         const auto entry = locate(key);
         if (entry == store.end())
             return false;
@@ -182,7 +189,6 @@ private:
     }
 
     [[nodiscard]] Owned<CScriptArray> toArray(const char* method, bool ofKeys) const {
-        const Hold hold(*this);
         const Walk walk(*this);
         std::vector<Element> elements;
         elements.reserve(store.size());
