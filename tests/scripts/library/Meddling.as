@@ -343,9 +343,29 @@ void tables() {
     @copiedOut = null;
 }
 
+Dictionary@ dictionaryA;
+Dictionary@ dictionaryB;
+
+void dictionaries() {
+    @dictionaryA = Dictionary();
+    @dictionaryB = Dictionary();
+    for (int i = 0; i < COUNT; ++i)
+        dictionaryB.set(String(i), Meddler(i));
+    whileMeddling(function() {
+        tryTo(function() { dictionaryB.deleteAll(); });
+        tryTo(function() { dictionaryB.delete("0"); });
+        tryTo(function() { dictionaryB.set("new", 1); });
+        dictionaryB.set("0", Meddler(5));
+    }, function() { dictionaryA = dictionaryB; }, "Dictionary opAssign");
+    check(dictionaryA.getSize() == COUNT && dictionaryB.getSize() == COUNT, "Dictionary opAssign");
+    @dictionaryA = null;
+    @dictionaryB = null;
+}
+
 void test() {
     checkLeavesNothing(arrays, "arrays");
     checkLeavesNothing(arraysOfHandles, "arrays of handles");
     checkLeavesNothing(sequences, "sequences");
     checkLeavesNothing(tables, "tables");
+    checkLeavesNothing(dictionaries, "dictionaries");
 }

@@ -66,22 +66,40 @@ CScriptDictionary* CScriptDictionary::createFromList(asIScriptEngine& engine, vo
 }
 
 CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
-    if (&other == this)
+    if (&other == this || !mayChange())
         return *this;
-    // Copying an object runs script code, which may change the other dictionary, so no iterator is held across it.
     Entries copies;
-    for (const auto& entry : other.entries)
-        copies.try_emplace(entry.first);
-    for (auto& [key, copy] : copies)
-        if (const auto original = other.entries.find(key); original != other.entries.end())
-            copy = original->second.clone();
+    {
+        const Walk walk(other);
+        for (const auto& [key, value] : other.entries)
+            copies.try_emplace(key, value.clone());
+    }
+    // What this held is released once the walk is over, so that its destructors may change the other dictionary.
     entries.swap(copies);
     return *this;
 }
 
 void CScriptDictionary::set(const String& key, const void* reference, int typeId) {
     DictionaryValue value(engine, reference, typeId);
-    entries[key] = std::move(value);
+    if (const auto entry = entries.find(key); entry != entries.end())
+        entry->second = std::move(value);
+    else if (mayChange())
+        entries.emplace(key, std::move(value));
+}
+
+DictionaryValue* CScriptDictionary::atOrInsert(const String& key) {
+    if (const auto entry = entries.find(key); entry != entries.end())
+        return &entry->second;
+    return mayChange() ? &entries[key] : nullptr;
+}
+
+bool CScriptDictionary::remove(const String& key) {
+    return mayChange() && !entries.extract(key).empty();
+}
+
+void CScriptDictionary::deleteAll() {
+    if (mayChange())
+        Entries().swap(entries);
 }
 
 bool CScriptDictionary::get(const String& key, void* out, int typeId) const {
@@ -103,6 +121,22 @@ Owned<CScriptArray> CScriptDictionary::getKeys() const {
     for (const auto& entry : entries)
         keys.push_back({.object = const_cast<String*>(&entry.first)});
     return {CScriptArray::createCopies(DictionaryCache::of(engine)->keyArrayType, keys)};
+}
+
+CScriptDictionary::Walk::Walk(const CScriptDictionary& dictionary) : dictionary(dictionary) {
+    dictionary.addRef();
+    ++dictionary.walks;
+}
+
+CScriptDictionary::Walk::~Walk() {
+    --dictionary.walks;
+    dictionary.release();
+}
+
+bool CScriptDictionary::mayChange() const {
+    if (walks > 0)
+        raiseScriptException("A dictionary cannot be changed while it is copied");
+    return walks == 0;
 }
 
 void CScriptDictionary::enumReferences(asIScriptEngine*) {

@@ -14,6 +14,10 @@ class CScriptArray;
 
 /// The object behind the script type `Dictionary`: values of any type by case-sensitive name, in no order.
 /// Script thread only.
+///
+/// Copying a dictionary runs the script methods that copy its objects, which may reach any dictionary. The one that is
+/// copied can't gain or lose entries meanwhile: a method that tries raises a script exception, and the copy goes on
+/// with the entries as they were. Its values may be replaced, and the copy takes each as it finds it.
 class CScriptDictionary final : public ScriptCounted {
 public:
     /// The factories return a dictionary with one reference, which the garbage collector knows of.
@@ -28,7 +32,7 @@ public:
     bool get(const String& key, void* out, int typeId) const;
 
     /// Adds an empty value for an absent key.
-    [[nodiscard]] DictionaryValue& atOrInsert(const String& key) { return entries[key]; }
+    [[nodiscard]] DictionaryValue* atOrInsert(const String& key);
     /// Raises a script exception and returns null for an absent key.
     [[nodiscard]] const DictionaryValue* at(const String& key) const;
 
@@ -37,8 +41,8 @@ public:
     [[nodiscard]] uint32_t getSize() const { return static_cast<uint32_t>(entries.size()); }
     [[nodiscard]] Owned<CScriptArray> getKeys() const;
 
-    bool remove(const String& key) { return !entries.extract(key).empty(); }
-    void deleteAll() { Entries().swap(entries); }
+    bool remove(const String& key);
+    void deleteAll();
 
     void enumReferences(asIScriptEngine*);
     void releaseReferences(asIScriptEngine*) { deleteAll(); }
@@ -51,11 +55,27 @@ private:
     /// A value's destructor may use the dictionary, so values are taken out of the map before they are destroyed.
     using Entries = std::unordered_map<String, DictionaryValue, KeyHash>;
 
+    /// Lasts while the dictionary is copied, and keeps it alive.
+    class Walk {
+    public:
+        explicit Walk(const CScriptDictionary& dictionary);
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        ~Walk();
+
+    private:
+        const CScriptDictionary& dictionary;
+    };
+
     explicit CScriptDictionary(asIScriptEngine& engine) : engine(engine) {}
     ~CScriptDictionary() override = default;
 
+    /// Raises a script exception and returns false while the dictionary is copied.
+    [[nodiscard]] bool mayChange() const;
+
     asIScriptEngine& engine;
     Entries entries;
+    mutable uint32_t walks = 0;
 };
 
 } // namespace Zorvik

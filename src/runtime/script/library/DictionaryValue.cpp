@@ -1,5 +1,7 @@
 #include "runtime/script/library/DictionaryValue.h"
 
+#include "runtime/script/library/KeepAlive.h"
+
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -56,8 +58,12 @@ DictionaryValue::~DictionaryValue() {
 }
 
 DictionaryValue DictionaryValue::clone() const {
-    if (objectType)
-        return {*objectType->GetEngine(), typeId & asTYPEID_OBJHANDLE ? &value : value.object, typeId};
+    if (objectType) {
+        // Copying may run script code that replaces this value.
+        const KeepAlive original(objectType, value.object);
+        const Element object = value;
+        return {*objectType->GetEngine(), typeId & asTYPEID_OBJHANDLE ? &object : object.object, typeId};
+    }
     DictionaryValue copy;
     copy.value = value;
     copy.typeId = typeId;
