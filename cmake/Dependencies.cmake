@@ -4,6 +4,8 @@ find_package(Boost REQUIRED COMPONENTS context)
 find_package(PkgConfig REQUIRED)
 
 pkg_check_modules(Libraries REQUIRED IMPORTED_TARGET sdl2 glew bullet openal ogg vorbis assimp zlib libenet)
+# Only the network code uses it, and links it itself.
+pkg_check_modules(Sodium REQUIRED IMPORTED_TARGET libsodium)
 
 find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
 find_library(ANGELSCRIPT_ADDON_LIBRARY angelscript-addon REQUIRED)

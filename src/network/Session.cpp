@@ -17,7 +17,7 @@ constexpr auto ACK_TIMEOUT = 1s;
 constexpr size_t CHANNEL_COUNT = ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT;
 /// ENet ignores a request for which it has no slot, so it takes some more to tell anybody that the host is full.
 constexpr size_t SPARE_SLOTS = 32;
-/// In bytes, what ENet may hold for a system that hasn't given the password.
+/// In bytes, what ENet may hold for a system that hasn't proved the password.
 constexpr size_t MAX_STRANGER_DATA = size_t{64} << 10;
 
 constexpr uint32_t GUID_BITS = 64;
@@ -56,14 +56,6 @@ void sendPacket(ENetPeer* peer, ENetPacket* packet, uint8_t channel = 0) {
         enet_packet_destroy(packet);
 }
 
-/// The time it takes doesn't depend on where the two differ.
-bool isSameSecret(ByteView offered, ByteView expected) {
-    size_t difference = offered.size() ^ expected.size();
-    for (size_t i = 0; i < offered.size() && !expected.empty(); ++i)
-        difference |= static_cast<size_t>(offered[i] ^ expected[i % expected.size()]);
-    return difference == 0;
-}
-
 PacketID refusalFor(uint32_t reason) {
     for (const PacketID refusal :
          {PacketID::AlreadyConnected, PacketID::NoFreeIncomingConnections, PacketID::InvalidPassword}) {
@@ -81,7 +73,7 @@ int interceptDatagram(ENetHost* host, ENetEvent*) {
 
 std::unique_ptr<Transport::Session> Transport::Session::open(const ENetAddress* address, size_t maxIncoming, Guid guid,
                                                              std::string_view password, Inbox& inbox) {
-    static const bool initialized = enet_initialize() == 0;
+    static const bool initialized = enet_initialize() == 0 && PasswordKey::initialize();
     maxIncoming = std::min(maxIncoming, ENET_PROTOCOL_MAXIMUM_PEER_ID - SPARE_SLOTS);
     const size_t slots = address ? maxIncoming + SPARE_SLOTS : 1;
     ENetHost* host = initialized ? enet_host_create(address, slots, CHANNEL_COUNT, 0, 0) : nullptr;
@@ -89,7 +81,7 @@ std::unique_ptr<Transport::Session> Transport::Session::open(const ENetAddress* 
 }
 
 Transport::Session::Session(ENetHost& host, size_t maxIncoming, Guid guid, std::string_view password, Inbox& inbox)
-    : host(host), maxIncoming(maxIncoming), guid(guid), password(password), inbox(inbox), links(host.peerCount) {
+    : host(host), maxIncoming(maxIncoming), guid(guid), key(password), inbox(inbox), links(host.peerCount) {
     host.maximumPacketSize = MAX_DATA_HEADER_SIZE + MAX_DATA_SIZE;
     host.intercept = interceptDatagram;
     for (size_t slot = 0; slot < links.size(); ++slot) {
@@ -107,7 +99,7 @@ bool Transport::Session::connect(const ENetAddress& address) {
     if (!peer)
         return false;
     Link& link = linkOf(*peer);
-    link.stage = Stage::AwaitingWelcome;
+    link.stage = Stage::AwaitingChallenge;
     link.deadline = Clock::now() + CONNECT_TIMEOUT;
     return true;
 }
@@ -145,8 +137,8 @@ void Transport::Session::onConnect(Link& link) {
     // Left to itself, the throttle throws unreliable packets away whenever the round trip grows a little.
     enet_peer_throttle_configure(link.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
                                  0);
-    if (link.stage == Stage::AwaitingWelcome) {
-        sendPacket(link.peer, makePacket(Frame::Hello, RELIABLE, guid, GUID_BITS, asBytes(password)));
+    if (link.stage == Stage::AwaitingChallenge) {
+        sendPacket(link.peer, makePacket(Frame::Hello, RELIABLE, guid, GUID_BITS));
         return;
     }
     link.stage = Stage::AwaitingHello;
@@ -155,7 +147,7 @@ void Transport::Session::onConnect(Link& link) {
 
 void Transport::Session::onDisconnect(Link& link, uint32_t reason) {
     const bool closed = reason == static_cast<uint32_t>(PacketID::DisconnectionNotification);
-    if (link.stage == Stage::AwaitingWelcome)
+    if (isJoining(link))
         report(link, refusalFor(reason));
     else if (link.stage == Stage::Connected)
         report(link, closed ? PacketID::DisconnectionNotification : PacketID::ConnectionLost);
@@ -176,6 +168,10 @@ void Transport::Session::onFrame(Link& link, ByteView bytes) {
         onTraffic(link, frame, body);
     else if (link.stage == Stage::AwaitingHello && frame == Frame::Hello)
         onHello(link, body);
+    else if (link.stage == Stage::AwaitingChallenge && frame == Frame::Challenge)
+        onChallenge(link, body);
+    else if (link.stage == Stage::AwaitingAnswer && frame == Frame::Answer)
+        onAnswer(link, body);
     else if (link.stage == Stage::AwaitingWelcome && frame == Frame::Welcome)
         onWelcome(link, body);
 }
@@ -184,13 +180,32 @@ void Transport::Session::onHello(Link& link, BitStream& body) {
     Guid remote = UNASSIGNED_GUID;
     if (!body.readBits(remote, GUID_BITS) || remote == UNASSIGNED_GUID)
         return;
-    if (!isSameSecret(body.remainingBytes(), asBytes(password)))
+    // The deadline stays: a stranger has as long for the whole of its login as it had for the hello.
+    link.claimed = remote;
+    link.challenge = PasswordKey::makeChallenge();
+    link.stage = Stage::AwaitingAnswer;
+    sendPacket(link.peer, makePacket(Frame::Challenge, RELIABLE, 0, 0, link.challenge));
+}
+
+void Transport::Session::onChallenge(Link& link, const BitStream& body) {
+    const ByteView bytes = body.remainingBytes();
+    if (bytes.size() != PasswordKey::CHALLENGE_SIZE)
+        return;
+    PasswordKey::Challenge challenge;
+    std::copy(bytes.begin(), bytes.end(), challenge.begin());
+    link.stage = Stage::AwaitingWelcome;
+    sendPacket(link.peer, makePacket(Frame::Answer, RELIABLE, 0, 0, key.prove(challenge, guid)));
+}
+
+void Transport::Session::onAnswer(Link& link, const BitStream& body) {
+    // One answer to each challenge: after a wrong one the link only closes.
+    if (!key.verify(body.remainingBytes(), link.challenge, link.claimed))
         return beginClosing(link, PacketID::InvalidPassword);
-    if (admitted.contains(remote))
+    if (admitted.contains(link.claimed))
         return beginClosing(link, PacketID::AlreadyConnected);
     if (admitted.size() >= maxIncoming)
         return beginClosing(link, PacketID::NoFreeIncomingConnections);
-    admit(link, remote);
+    admit(link, link.claimed);
     link.stage = Stage::AwaitingReady;
     link.deadline = Clock::now() + HELLO_TIMEOUT;
     sendPacket(link.peer, makePacket(Frame::Welcome, RELIABLE, guid, GUID_BITS));
@@ -357,6 +372,7 @@ void Transport::Session::drop(Link& link) {
         admitted.erase(link.guid);
     link.stage = Stage::Free;
     link.guid = UNASSIGNED_GUID;
+    link.claimed = UNASSIGNED_GUID;
 }
 
 void Transport::Session::report(const Link& link, PacketID id, ByteView data) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/PasswordKey.h"
 #include "network/Transport.h"
 
 #include <enet/enet.h>
@@ -12,14 +13,17 @@ namespace Zorvik::Network {
 
 /// The inside of an active `Transport`: one socket and its connections. It is used under the transport's mutex.
 ///
-/// Each ENet packet is a `Frame`. A connection opens with three of them, and carries data only after that:
+/// Each ENet packet is a `Frame`. A connection opens with five of them, and carries data only after that:
 ///
 ///     client                                  host
-///     Hello (identity, password)       ->     refuses, with the reason as ENet's disconnect data, or answers
+///     Hello (identity)                 ->
+///                                      <-     Challenge (fresh random bytes)
+///     Answer (proof of the password)   ->     refuses, with the reason as ENet's disconnect data, or answers
 ///     reports the connection           <-     Welcome (identity)
 ///     Ready                            ->     reports the connection
 ///
-/// Channels overtake each other, so without the third step a host's first data could arrive before its welcome.
+/// The password never crosses the wire, and a host shows its identity only to those who know the password.
+/// Channels overtake each other, so without the last step a host's first data could arrive before its welcome.
 class Transport::Session {
 public:
     /// A session that has no `address` to listen on can only connect. Null when there is no socket to be had.
@@ -47,15 +51,27 @@ private:
 
     /// The first byte of a packet. Numbers that follow it are big-endian.
     enum class Frame : uint8_t {
-        Hello,     // 64 bits of identity, the password
+        Hello,     // 64 bits of identity
         Welcome,   // 64 bits of identity
         Ready,     // nothing
         Data,      // the data
         DataToAck, // 32 bits of receipt, the data
         Ack,       // 32 bits of receipt
+        Challenge, // the challenge
+        Answer,    // the proof
     };
 
-    enum class Stage { Free, AwaitingHello, AwaitingWelcome, AwaitingReady, Connected, Closing };
+    /// A client's link goes through the stages that await a challenge and a welcome, a host's through the others.
+    enum class Stage {
+        Free,
+        AwaitingHello,
+        AwaitingChallenge,
+        AwaitingAnswer,
+        AwaitingWelcome,
+        AwaitingReady,
+        Connected,
+        Closing
+    };
 
     /// What is known of the system in one of ENet's slots.
     struct Link {
@@ -65,6 +81,9 @@ private:
         Guid guid = UNASSIGNED_GUID;
         /// For the handshake.
         Clock::time_point deadline = Clock::time_point::max();
+        /// On a host, what a client has said it is, until it proves the password, and what it has been asked.
+        Guid claimed = UNASSIGNED_GUID;
+        PasswordKey::Challenge challenge{};
         /// For each receipt of an unreliable packet, when the packet counts as lost.
         std::map<int32_t, Clock::time_point> awaitedAcks;
     };
@@ -75,12 +94,17 @@ private:
     [[nodiscard]] static bool isAdmitted(const Link& link) {
         return link.stage == Stage::AwaitingReady || link.stage == Stage::Connected;
     }
+    [[nodiscard]] static bool isJoining(const Link& link) {
+        return link.stage == Stage::AwaitingChallenge || link.stage == Stage::AwaitingWelcome;
+    }
 
     void handle(const ENetEvent& event);
     void onConnect(Link& link);
     void onDisconnect(Link& link, uint32_t reason);
     void onFrame(Link& link, ByteView bytes);
     void onHello(Link& link, BitStream& body);
+    void onChallenge(Link& link, const BitStream& body);
+    void onAnswer(Link& link, const BitStream& body);
     void onWelcome(Link& link, BitStream& body);
     void onTraffic(Link& link, Frame frame, BitStream& body);
     void supervise(Link& link, Clock::time_point now);
@@ -99,11 +123,11 @@ private:
     ENetHost& host;
     size_t maxIncoming;
     const Guid guid;
-    /// The one that a host asks for, or that a client gives.
-    const std::string password;
+    /// Of the password that a host asks for, or that a client gives.
+    const PasswordKey key;
     Inbox& inbox;
     std::vector<Link> links;
-    /// The links that have passed the password and aren't closing.
+    /// The links that have proved the password and aren't closing.
     std::unordered_map<Guid, Link*> admitted;
 };
 

@@ -180,6 +180,31 @@ TEST_F(ASNetworkPeerTest, APeerMayOutliveTheScriptEngine) {
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(ASNetworkPeerTest, NoPartOfThePasswordCrossesTheWire) {
+    const std::string_view password = "correct horse battery staple";
+    const std::string_view guess = "correct horse battery stapler";
+    LossyRelay relay(port.number());
+    alongside = [&] { relay.step(); };
+    const String connect = concat("client.connect(\"127.0.0.1\", ", uint32_t{relay.port()}, ", onClientState, ");
+    ASSERT_TRUE(start(concat(R"(
+        server.registerMessageClass(Number(), onNumber);
+        server.host(PORT, 1, onServerState, ")",
+                             password, "\");", connect, '"', password, "\");"),
+                      concat("void guess() { client.shutDown(); ", connect, '"', guess, "\"); }")));
+    ASSERT_TRUE(runUntilLogged("client state 2;") && runUntilLogged("server state 4;"));
+    ASSERT_TRUE(call("void guess()") && runUntilLogged("client state 11;"));
+
+    ASSERT_FALSE(relay.recorded.empty());
+    for (const std::string_view secret : {password, guess}) {
+        for (size_t start = 0; start + 6 <= secret.size(); ++start) {
+            const std::string_view part = secret.substr(start, 6);
+            for (const Bytes& datagram : relay.recorded)
+                ASSERT_EQ(std::search(datagram.begin(), datagram.end(), part.begin(), part.end()), datagram.end())
+                    << '"' << part << "\" is on the wire";
+        }
+    }
+}
+
 TEST_F(ASNetworkPeerTest, TenThousandMessagesCrossALossyRelayOnceAndInOrder) {
     LossyRelay relay(port.number());
     alongside = [&] { relay.step(); };

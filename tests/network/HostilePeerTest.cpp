@@ -1,3 +1,4 @@
+#include "network/PasswordKey.h"
 #include "network/PeerFixture.h"
 
 #include <gmock/gmock.h>
@@ -8,12 +9,17 @@
 namespace Zorvik::Test {
 namespace {
 
+using Network::ByteView;
+using Network::PasswordKey;
 using testing::ElementsAre;
 
 // The transport's frames, written out by hand.
-constexpr const char* HELLO = "00 0102030405060708 7077"; // An identity, and the password "pw".
+constexpr Network::Guid IDENTITY = 0x0102030405060708;
+constexpr const char* HELLO = "00 0102030405060708";
 constexpr const char* READY = "02";
 constexpr const char* NUMBER_SEVEN = "03 BF 00000007";
+constexpr uint8_t CHALLENGE = 0x06;
+constexpr uint8_t ANSWER = 0x07;
 
 /// All that ENet has asked for in this process, in bytes.
 std::atomic<size_t> allocated;
@@ -34,13 +40,14 @@ public:
             if (event.type == ENET_EVENT_TYPE_DISCONNECT)
                 refusal = event.data;
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                ++packetsReceived;
+                received.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
                 enet_packet_destroy(event.packet);
             }
         }
     }
 
     [[nodiscard]] bool isConnected() const { return peer->state == ENET_PEER_STATE_CONNECTED; }
+    void leave() { enet_peer_disconnect(peer, 0); }
 
     void send(const Bytes& bytes) {
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
@@ -57,7 +64,7 @@ public:
     }
 
     std::optional<uint32_t> refusal;
-    int packetsReceived = 0;
+    std::vector<Bytes> received;
 
 private:
     ENetHost* host;
@@ -99,9 +106,30 @@ protected:
         return attacker;
     }
 
+    /// Says hello, and returns the challenge that comes back.
+    PasswordKey::Challenge greet(RawClient& attacker) {
+        attacker.send(fromHex(HELLO));
+        PasswordKey::Challenge challenge{};
+        if (!runUntil([&] { return !attacker.received.empty(); }))
+            return challenge;
+        const Bytes& frame = attacker.received.front();
+        EXPECT_EQ(frame.size(), 1 + challenge.size());
+        EXPECT_EQ(frame.at(0), CHALLENGE);
+        std::copy_n(frame.begin() + 1, std::min(frame.size() - 1, challenge.size()), challenge.begin());
+        return challenge;
+    }
+
+    static Bytes answer(ByteView proof) {
+        Bytes frame{ANSWER};
+        frame.insert(frame.end(), proof.begin(), proof.end());
+        return frame;
+    }
+
     RawClient& logIn() {
         RawClient& attacker = connect();
-        attacker.send(fromHex(HELLO));
+        lastChallenge = greet(attacker);
+        lastAnswer = answer(password.prove(lastChallenge, IDENTITY));
+        attacker.send(lastAnswer);
         attacker.send(fromHex(READY));
         EXPECT_TRUE(runUntilLogged("server state 4;"));
         return attacker;
@@ -117,6 +145,9 @@ protected:
         return bytes;
     }
 
+    const PasswordKey password{"pw"};
+    PasswordKey::Challenge lastChallenge{};
+    Bytes lastAnswer;
     std::vector<std::unique_ptr<RawClient>> attackers;
     std::mt19937 random;
 };
@@ -126,31 +157,68 @@ TEST_F(HostilePeerTest, NothingReachesTheScriptWithoutThePassword) {
     for (int i = 0; i < 300; ++i)
         socket.send(port.number(), randomBytes(i % 2 ? "" : "8FFF 0000 82FF 0001", i % 30 ? 60 : 9000));
 
-    // Every other kind of frame, and then a greeting that is cut short or has a random password.
+    const PasswordKey otherPassword("pW");
+    using Challenge = PasswordKey::Challenge;
+    const std::pair<const char*, std::function<Bytes(const Challenge&)>> wrongAnswers[] = {
+        {"random bytes", [&](const Challenge&) { return answer(PasswordKey::makeChallenge()); }},
+        {"another password", [&](const Challenge& c) { return answer(otherPassword.prove(c, IDENTITY)); }},
+        {"another identity", [&](const Challenge& c) { return answer(password.prove(c, IDENTITY + 1)); }},
+        {"another challenge", [&](const Challenge&) { return answer(password.prove({}, IDENTITY)); }},
+        {"cut short", [&](const Challenge& c) { return answer(ByteView(password.prove(c, IDENTITY)).first(31)); }},
+        {"a byte too many",
+         [&](const Challenge& c) {
+             Bytes frame = answer(password.prove(c, IDENTITY));
+             frame.push_back(0);
+             return frame;
+         }},
+        {"nothing", [&](const Challenge&) { return Bytes{ANSWER}; }},
+        {"the password", [&](const Challenge&) { return fromHex("07 7077"); }},
+    };
+
+    // Every other kind of frame, then a greeting that is cut short, the greeting, and a wrong answer to its challenge.
     const Bytes hello = fromHex(HELLO);
-    for (size_t length = 1; length < hello.size(); ++length) {
+    for (size_t i = 0; i < std::size(wrongAnswers); ++i) {
+        const auto& [what, makeAnswer] = wrongAnswers[i];
         RawClient& attacker = connect();
-        for (const char* frame : {READY, NUMBER_SEVEN, "01 0102030405060708", "04 00000001 BF 00000007", "05", "06"}) {
+        for (const char* frame :
+             {READY, NUMBER_SEVEN, "01 0102030405060708", "04 00000001 BF 00000007", "05", "06", "07"}) {
             attacker.send(fromHex(frame));
             attacker.send(randomBytes(frame, 40));
         }
-        attacker.send({hello.begin(), hello.begin() + static_cast<ptrdiff_t>(length)});
+        attacker.send({hello.begin(), hello.begin() + static_cast<ptrdiff_t>(1 + i % (hello.size() - 1))});
         attacker.send(fromHex(NUMBER_SEVEN));
-        attacker.send(randomBytes("00 0102030405060708", 40));
-        attacker.send(hello);
+        const Challenge challenge = greet(attacker);
         attacker.send(fromHex(NUMBER_SEVEN));
-        ASSERT_TRUE(runUntil([&] { return attacker.refusal.has_value(); }));
-        EXPECT_EQ(attacker.refusal, 24U);
-        EXPECT_EQ(attacker.packetsReceived, 0);
+        attacker.send(makeAnswer(challenge));
+        // There is one answer to each challenge.
+        attacker.send(answer(password.prove(challenge, IDENTITY)));
+        attacker.send(fromHex(READY));
+        attacker.send(fromHex(NUMBER_SEVEN));
+        ASSERT_TRUE(runUntil([&] { return attacker.refusal.has_value(); })) << what;
+        EXPECT_EQ(attacker.refusal, 24U) << what;
+        EXPECT_EQ(attacker.received.size(), 1) << what << ": only the challenge";
     }
     EXPECT_TRUE(log.isEmpty());
     expectAnHonestClientToGetIn();
 }
 
+TEST_F(HostilePeerTest, AnAnswerThatLetSomebodyInCannotBeReplayed) {
+    RawClient& owner = logIn();
+    owner.leave();
+    ASSERT_TRUE(runUntilLogged("server state 8;"));
+
+    RawClient& thief = connect();
+    EXPECT_NE(greet(thief), lastChallenge);
+    thief.send(lastAnswer);
+    ASSERT_TRUE(runUntil([&] { return thief.refusal.has_value(); }));
+    EXPECT_EQ(thief.refusal, 24U);
+}
+
 TEST_F(HostilePeerTest, TheHostSurvivesRubbishAfterThePassword) {
     RawClient& attacker = logIn();
     for (int i = 0; i < 300; ++i) {
-        for (const char* prefix : {"00", "01", "03", "03 C0", "03 C0 00", "03 C0 FFFFFFFF", "04", "05", "FF"})
+        for (const char* prefix :
+             {"00", "01", "03", "03 C0", "03 C0 00", "03 C0 FFFFFFFF", "04", "05", "06", "07", "FF"})
             attacker.send(randomBytes(prefix, i % 2 ? 6 : 200));
     }
     attacker.send(fromHex("03 BF 7FFFFFFF"));
@@ -166,7 +234,7 @@ TEST_F(HostilePeerTest, TheHostSurvivesRubbishAfterThePassword) {
 TEST_F(HostilePeerTest, AConnectedIdentityCannotBeClaimed) {
     RawClient& owner = logIn();
     RawClient& thief = connect();
-    thief.send(fromHex(HELLO));
+    thief.send(answer(password.prove(greet(thief), IDENTITY)));
     ASSERT_TRUE(runUntil([&] { return thief.refusal.has_value(); }));
     EXPECT_EQ(thief.refusal, 18U);
 
@@ -195,11 +263,12 @@ TEST_F(HostilePeerTest, AStrangerWhoHoardsIsDroppedBeforeItCanLogIn) {
     expectAnHonestClientToGetIn();
     hoarder.send(fromHex(HELLO));
 
-    // Had the hoarder been heard, this identity would be taken.
+    // Had the hoarder been heard, it would have been challenged well before the next one was let in.
     RawClient& next = connect();
-    next.send(fromHex(HELLO));
-    ASSERT_TRUE(runUntil([&] { return next.packetsReceived > 0 || next.refusal; }));
+    next.send(answer(password.prove(greet(next), IDENTITY)));
+    ASSERT_TRUE(runUntil([&] { return next.received.size() > 1 || next.refusal; }));
     EXPECT_FALSE(next.refusal);
+    EXPECT_TRUE(hoarder.received.empty());
 }
 
 TEST_F(HostilePeerTest, SilentStrangersLoseTheirSlots) {

@@ -82,6 +82,7 @@ void LossyRelay::step() {
     enum Fate { Drop, Double, HoldBack, Pass, FATE_COUNT = 5 };
     Bytes datagram;
     for (uint16_t sender = 0; socket.receive(datagram, sender);) {
+        recorded.push_back(datagram);
         const bool fromHost = sender == hostPort;
         if (!fromHost)
             clientPort = sender;

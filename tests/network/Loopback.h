@@ -48,8 +48,8 @@ private:
     ENetSocket handle;
 };
 
-/// Stands between one client and a host. In each direction it drops a fifth of the datagrams, doubles a fifth and
-/// holds a fifth back until others have overtaken them.
+/// Stands between one client at a time and a host. In each direction it drops a fifth of the datagrams, doubles a
+/// fifth and holds a fifth back until others have overtaken them.
 class LossyRelay {
 public:
     explicit LossyRelay(uint16_t hostPort) : hostPort(hostPort) {}
@@ -62,6 +62,8 @@ public:
     int dropped = 0;
     int doubled = 0;
     int reordered = 0;
+    /// Every datagram that came in, from either side.
+    std::vector<Bytes> recorded;
 
 private:
     UdpSocket socket;

@@ -46,13 +46,20 @@ protected:
 };
 
 TEST_F(TransportTest, AdmitsOnlyTheExactPassword) {
-    for (const char* password : {"", "secre", "secreT", "secrets", "secretsecret"}) {
+    using namespace std::string_view_literals;
+    for (const std::string_view password : {""sv, "secre"sv, "secreT"sv, "secrets"sv, "secretsecret"sv, "secret\0"sv}) {
         const Endpoint& client = join(password);
         EXPECT_TRUE(client.got(InvalidPassword)) << password;
         EXPECT_EQ(client.remote(), UNASSIGNED_GUID);
     }
     EXPECT_TRUE(host.packets.empty());
     EXPECT_TRUE(join().got(ConnectionRequestAccepted));
+
+    host.shutdown();
+    host.setIncomingPassword("");
+    ASSERT_TRUE(host.host(port.number(), 2));
+    EXPECT_TRUE(join("secret").got(InvalidPassword));
+    EXPECT_TRUE(join("").got(ConnectionRequestAccepted));
 }
 
 TEST_F(TransportTest, GivesAFreedPlaceToTheNextClient) {
