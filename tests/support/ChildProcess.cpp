@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <system_error>
 
 namespace Zorvik::Test {
@@ -99,6 +100,19 @@ bool ChildProcess::hasEnded() const {
         return true;
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+std::optional<size_t> ChildProcess::peakResidentBytes() const {
+    constexpr std::string_view PEAK = "VmHWM:";
+    constexpr size_t KIB = 1024;
+    if (exit)
+        return std::nullopt;
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(PEAK))
+            return std::stoull(line.substr(PEAK.size())) * KIB;
+    }
+    return std::nullopt;
 }
 
 ChildProcess::Exit ChildProcess::wait() {

@@ -41,6 +41,9 @@ public:
     /// Whether the process has ended, without taking its exit status.
     [[nodiscard]] bool hasEnded() const;
 
+    /// The most memory that the program has had resident at once, so far. Nothing once it has ended.
+    [[nodiscard]] std::optional<size_t> peakResidentBytes() const;
+
     [[nodiscard]] pid_t id() const { return process; }
     /// Every line that has been read.
     [[nodiscard]] const std::string& output() const { return transcript; }

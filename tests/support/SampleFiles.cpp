@@ -63,6 +63,31 @@ void repairPngChecksums(std::string& file) {
     }
 }
 
+std::string pngChunk(std::string_view type, std::string_view data) {
+    std::string chunk = bigEndian(uint32_t(data.size())) + std::string(type) + std::string(data);
+    const auto* bytes = reinterpret_cast<const Bytef*>(chunk.data() + 4);
+    return chunk + bigEndian(uint32_t(crc32(0, bytes, uInt(chunk.size() - 4))));
+}
+
+std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill, std::string_view extraChunks) {
+    constexpr uint8_t GREY = 0;
+    const std::string header = bigEndian(width, height) + littleEndian(bitDepth, GREY) + std::string(3, '\0');
+    // Each row starts with the byte that says it is not filtered.
+    const std::string row = '\0' + std::string((size_t{width} * bitDepth + 7) / 8, char(fill));
+    std::string rows;
+    rows.reserve(row.size() * height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows += row;
+    std::string packed(compressBound(uLong(rows.size())), '\0');
+    uLongf packedSize = packed.size();
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()), Z_BEST_COMPRESSION),
+              Z_OK);
+    packed.resize(packedSize);
+    return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", header) + std::string(extraChunks) + pngChunk("IDAT", packed) +
+           pngChunk("IEND", "");
+}
+
 FontFile::FontFile()
     : info(block(1, std::string(14, '\0') + "Sample\0"s)),
       common(

@@ -21,6 +21,17 @@ namespace Zorvik::Test {
     return bytes;
 }
 
+/// The integers one after the other, each big-endian and as wide as its type.
+[[nodiscard]] std::string bigEndian(std::integral auto... values) {
+    std::string bytes;
+    const auto append = [&](auto value) {
+        for (size_t i = sizeof value; i-- > 0;)
+            bytes += static_cast<char>(static_cast<uint64_t>(value) >> 8 * i);
+    };
+    (append(values), ...);
+    return bytes;
+}
+
 /// What a shell command prints when it is fed `input`. A command that fails also fails the test.
 [[nodiscard]] std::string runTool(const std::string& command, std::string_view input = {});
 
@@ -33,6 +44,14 @@ namespace Zorvik::Test {
 
 /// Recomputes the checksums of a PNG file that was tampered with.
 void repairPngChecksums(std::string& file);
+
+/// A chunk of a PNG file: length, type, data and checksum.
+[[nodiscard]] std::string pngChunk(std::string_view type, std::string_view data);
+
+/// A PNG file of grey pixels of `bitDepth` bits, packed into rows in which every byte is `fill`. The `extraChunks` come
+/// between the header and the pixels.
+[[nodiscard]] std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill,
+                                      std::string_view extraChunks = {});
 
 /// A binary BMFont file, block by block. As it starts out it has one page, "page.tga", the glyphs A and V, and a
 /// kerning of -2 between them.

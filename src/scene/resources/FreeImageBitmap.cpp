@@ -1,14 +1,14 @@
 #include "scene/resources/FreeImageBitmap.h"
 
-#include "core/BinaryReader.h"
 #include "core/Log.h"
+#include "scene/resources/Jpeg.h"
+#include "scene/resources/Png.h"
 #include "scene/resources/Targa.h"
 
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <sstream>
 
 namespace Zorvik {
@@ -21,10 +21,6 @@ constexpr uint32_t FORMAT_LUMINANCE = 0x1909;
 constexpr uint32_t FORMAT_LUMINANCE_ALPHA = 0x190A;
 constexpr uint32_t FORMAT_BGR = 0x80E0;
 constexpr uint32_t FORMAT_BGRA = 0x80E1;
-
-/// No whole PNG or JPEG file decodes to more than this many times its size: deflate packs 1032 to 1 at best, and
-/// FreeImage widens a pixel to at most four times its size in the file.
-constexpr uint64_t MAX_EXPANSION = 4 * 1032;
 
 std::istream& streamOf(fi_handle handle) {
     return *static_cast<std::istream*>(handle);
@@ -68,65 +64,57 @@ FIBITMAP* decode(std::istream& stream, ImageFormat format, int flags) {
     return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, &stream, flags);
 }
 
-FIBITMAP* decodeTarga(std::istream& stream) {
-    std::ostringstream file;
-    file << stream.rdbuf();
-    std::optional<std::string> plain = toPlainTarga(file.view());
+/// The stream's bytes from its position to its end.
+std::optional<std::string> readRest(std::istream& stream) {
+    const long start = tellStream(&stream);
+    if (start < 0 || seekStream(&stream, 0, SEEK_END) != 0)
+        return std::nullopt;
+    std::string bytes(size_t(tellStream(&stream) - start), '\0');
+    if (seekStream(&stream, start, SEEK_SET) != 0 || !stream.read(bytes.data(), std::streamsize(bytes.size())))
+        return std::nullopt;
+    return bytes;
+}
+
+FIBITMAP* decodeTarga(std::istream& stream, std::string& refusal) {
+    std::optional<std::string> plain;
+    {
+        const std::optional<std::string> file = readRest(stream);
+        const std::optional<ImageHeader> header = file ? readTargaHeader(*file) : std::nullopt;
+        if (!header)
+            return nullptr;
+        refusal = refuseOversize(*header, file->size(), TARGA_BYTES_PER_FILE_BYTE);
+        if (!refusal.empty())
+            return nullptr;
+        plain = toPlainTarga(*file);
+    }
     if (!plain)
         return nullptr;
     std::istringstream plainStream(std::move(*plain));
     return decode(plainStream, ImageFormat::TARGA, 0);
 }
 
-uint64_t announcedPngBytes(std::istream& stream) {
-    FIBITMAP* header = decode(stream, ImageFormat::PNG, FIF_LOAD_NOPIXELS);
-    const uint64_t bytes = uint64_t(FreeImage_GetLine(header)) * FreeImage_GetHeight(header);
-    FreeImage_Unload(header);
-    return bytes;
-}
-
-/// FreeImage can't be asked: for a progressive file it allocates and decodes everything just to report the size.
-uint64_t announcedJpegBytes(std::istream& stream) {
-    constexpr int MARKER_PREFIX = 0xFF;
-    const auto hasLength = [](int marker) { return marker > 0x01 && (marker < 0xD0 || marker > 0xD9); };
-    const auto startsFrame = [](int marker) {
-        return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    };
-
-    BinaryReader reader(stream, ByteOrder::BigEndian);
-    while (stream.ignore(std::numeric_limits<std::streamsize>::max(), MARKER_PREFIX).good()) {
-        if (stream.peek() == MARKER_PREFIX)
-            continue;
-        const int marker = stream.get();
-        uint16_t length = 0;
-        if (!hasLength(marker) || !reader.readU16(&length))
-            continue;
-        if (startsFrame(marker)) {
-            uint8_t precision = 0, components = 0;
-            uint16_t height = 0, width = 0;
-            reader.read(&precision, 1);
-            reader.readU16(&height);
-            reader.readU16(&width);
-            reader.read(&components, 1);
-            return uint64_t{width} * height * components;
-        }
-        stream.ignore(std::max(length - 2, 0));
-    }
-    return 0;
+FIBITMAP* decodePng(std::istream& stream, std::string& refusal) {
+    std::optional<PlainPng> png = readPlainPng(stream, refusal);
+    if (!png)
+        return nullptr;
+    refusal = refuseOversize(png->header, png->file.size(), PNG_BYTES_PER_FILE_BYTE);
+    if (!refusal.empty())
+        return nullptr;
+    std::istringstream plain(std::move(png->file));
+    return decode(plain, ImageFormat::PNG, 0);
 }
 
 /// FreeImage allocates whatever size the header announces, before it has seen a pixel.
-bool announcesPlausibleSize(std::istream& stream, ImageFormat format) {
-    const uint64_t bytes = format == ImageFormat::PNG ? announcedPngBytes(stream) : announcedJpegBytes(stream);
-    return bytes > 0 && seekStream(&stream, 0, SEEK_END) == 0 && bytes <= uint64_t(tellStream(&stream)) * MAX_EXPANSION;
-}
-
-FIBITMAP* decodeCompressed(std::istream& stream, ImageFormat format) {
+FIBITMAP* decodeJpeg(std::istream& stream, std::string& refusal) {
     const long start = tellStream(&stream);
-    if (!announcesPlausibleSize(stream, format) || seekStream(&stream, start, SEEK_SET) != 0)
+    const std::optional<ImageHeader> header = readJpegHeader(stream);
+    if (!header || seekStream(&stream, 0, SEEK_END) != 0)
         return nullptr;
-    FIBITMAP* image = decode(stream, format, 0);
-    // The JPEG decoder makes up the rest of a file that is cut short.
+    refusal = refuseOversize(*header, uint64_t(tellStream(&stream) - start), JPEG_BYTES_PER_FILE_BYTE);
+    if (!refusal.empty() || seekStream(&stream, start, SEEK_SET) != 0)
+        return nullptr;
+    FIBITMAP* image = decode(stream, ImageFormat::JPEG, 0);
+    // The decoder makes up the rest of a file that is cut short.
     if (image && stream.bad()) {
         FreeImage_Unload(image);
         return nullptr;
@@ -174,9 +162,16 @@ FreeImageBitmap::~FreeImageBitmap() {
     unload();
 }
 
-bool FreeImageBitmap::load(std::istream& stream, ImageFormat format) {
+bool FreeImageBitmap::load(std::istream& stream, ImageFormat format, std::string* refusal) {
     unload();
-    bitmap = format == ImageFormat::TARGA ? decodeTarga(stream) : decodeCompressed(stream, format);
+    std::string reason;
+    switch (format) {
+    case ImageFormat::JPEG: bitmap = decodeJpeg(stream, reason); break;
+    case ImageFormat::PNG: bitmap = decodePng(stream, reason); break;
+    case ImageFormat::TARGA: bitmap = decodeTarga(stream, reason); break;
+    }
+    if (refusal)
+        *refusal = std::move(reason);
     if (bitmap && !isUploadable(bitmap)) {
         FIBITMAP* converted = convertForUpload(bitmap);
         unload();

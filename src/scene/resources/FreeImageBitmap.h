@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 struct FIBITMAP;
 
@@ -21,8 +22,10 @@ public:
     ~FreeImageBitmap();
 
     /// Replaces the image. Other pixel layouts than the three above are converted to the nearest of them.
-    /// A stream that doesn't decode as `format` leaves the bitmap empty, and nothing is logged.
-    bool load(std::istream& stream, ImageFormat format);
+    /// A stream that doesn't decode as `format` leaves the bitmap empty, and nothing is logged. Nor is a file decoded
+    /// that announces more pixels than it can hold or than an image may take (see ImageBudget.h); then `refusal`
+    /// says why, and otherwise it is left empty.
+    bool load(std::istream& stream, ImageFormat format, std::string* refusal = nullptr);
     void unload();
 
     [[nodiscard]] uint32_t getWidth() const;

@@ -5,9 +5,22 @@
 
 namespace Zorvik {
 
+namespace {
+
+String errorTextOf(const std::string& refusal, const String& name = {}) {
+    if (refusal.empty())
+        return "No Error";
+    return name.isEmpty() ? String(refusal) : String(name, ": ", refusal);
+}
+
+} // namespace
+
 SharedPtr<Resource> FreeImageLoader::load(std::istream& stream, const String& name) {
     auto bitmap = makeShared<FreeImageBitmap>();
-    if (!bitmap->load(stream, format))
+    std::string refusal;
+    const bool loaded = bitmap->load(stream, format, &refusal);
+    errorText = errorTextOf(refusal, name);
+    if (!loaded)
         return nullptr;
     auto texture = makeShared<Texture>(name, std::move(bitmap));
     if (owner)
@@ -17,7 +30,10 @@ SharedPtr<Resource> FreeImageLoader::load(std::istream& stream, const String& na
 
 bool FreeImageLoader::getImageInfo(std::istream& stream, ImageInfo& info) {
     FreeImageBitmap bitmap;
-    if (!bitmap.load(stream, format))
+    std::string refusal;
+    const bool loaded = bitmap.load(stream, format, &refusal);
+    errorText = errorTextOf(refusal);
+    if (!loaded)
         return false;
     info = {bitmap.getWidth(), bitmap.getHeight(), bitmap.getBitsPerPixel() / 8, bitmap.getBitsPerPixel()};
     return true;

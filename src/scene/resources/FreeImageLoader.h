@@ -23,7 +23,8 @@ public:
 };
 
 /// Makes textures from the images of one format, and caches them in its pool. The content is never asked what format
-/// it is in, and a file that doesn't decode logs nothing.
+/// it is in, and a file that doesn't decode logs nothing. One that is refused before decoding, because it asks for more
+/// memory than it can fill, leaves the reason in the error text.
 class FreeImageLoader final : public ImageLoader {
 public:
     FreeImageLoader(ResourcePool* owner, ImageFormat format) : ImageLoader(owner), format(format) {}

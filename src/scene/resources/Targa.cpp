@@ -19,6 +19,14 @@ constexpr size_t HEADER_BYTES = 18;
 constexpr uint8_t RUN_LENGTH_TYPES = 0x08;
 constexpr uint8_t REPEAT_PACKET = 0x80;
 
+uint32_t byteAt(std::string_view file, size_t at) {
+    return uint8_t(file[at]);
+}
+
+uint32_t wordAt(std::string_view file, size_t at) {
+    return byteAt(file, at) | byteAt(file, at + 1) << 8;
+}
+
 /// Appends run-length packets to `out` until it is `size` bytes long. False if they end before that.
 bool unpack(std::string_view packets, size_t pixelBytes, size_t size, std::string& out) {
     while (out.size() < size) {
@@ -44,8 +52,8 @@ bool unpack(std::string_view packets, size_t pixelBytes, size_t size, std::strin
 std::optional<std::string> toPlainTarga(std::string_view file) {
     if (file.size() < HEADER_BYTES)
         return std::nullopt;
-    const auto byte = [&](size_t at) -> size_t { return uint8_t(file[at]); };
-    const auto word = [&](size_t at) { return byte(at) | byte(at + 1) << 8; };
+    const auto byte = [&](size_t at) -> size_t { return byteAt(file, at); };
+    const auto word = [&](size_t at) -> size_t { return wordAt(file, at); };
 
     const size_t pixelBytes = (byte(PIXEL_BITS) + 7) / 8;
     const size_t entryBytes = (byte(PALETTE_BITS) + 7) / 8;
@@ -75,6 +83,13 @@ std::optional<std::string> toPlainTarga(std::string_view file) {
         plain += pixels.substr(0, imageBytes);
     }
     return plain;
+}
+
+std::optional<ImageHeader> readTargaHeader(std::string_view file) {
+    if (file.size() < HEADER_BYTES)
+        return std::nullopt;
+    const uint32_t bits = (byteAt(file, PIXEL_BITS) + 7) / 8 * 8;
+    return ImageHeader{wordAt(file, WIDTH), wordAt(file, HEIGHT), bits, bits};
 }
 
 } // namespace Zorvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/resources/ImageBudget.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +14,11 @@ namespace Zorvik {
 /// FreeImage is safe on that form only. It fills a file that is cut short from whatever is in memory, and it overruns
 /// its buffers on run-length packets that cross rows.
 [[nodiscard]] std::optional<std::string> toPlainTarga(std::string_view file);
+
+/// A run-length packet repeats one pixel at most 128 times.
+constexpr uint64_t TARGA_BYTES_PER_FILE_BYTE = 128;
+
+/// What the file's header announces; the decoded bitmap has the file's pixel size. Nothing if there is no header.
+[[nodiscard]] std::optional<ImageHeader> readTargaHeader(std::string_view file);
 
 } // namespace Zorvik

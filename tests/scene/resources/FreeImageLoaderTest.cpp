@@ -2,7 +2,11 @@
 
 #include "render/Texture.h"
 #include "support/PoolFixture.h"
+#include "support/ScriptProcess.h"
 
+#include <zlib.h>
+
+#include <csignal>
 #include <sstream>
 
 namespace Zorvik::Test {
@@ -10,6 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::DoubleNear;
+using testing::HasSubstr;
 using testing::Pointwise;
 
 using FreeImageLoaderTest = PoolFixture;
@@ -92,6 +97,144 @@ TEST_F(FreeImageLoaderTest, RefusesInSilenceWhatDoesNotDecode) {
     for (const auto& [name, bytes] : cases)
         EXPECT_FALSE(pool->getTexture(write(name, bytes))) << name;
     EXPECT_TRUE(log.isEmpty());
+}
+
+/// Deflated, `bytes` bytes of one letter take about a thousandth of their size.
+std::string packedText(size_t bytes) {
+    const std::string text(bytes, 'a');
+    std::string packed(compressBound(uLong(bytes)), '\0');
+    uLongf packedSize = packed.size();
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(text.data()), uLong(bytes), Z_BEST_COMPRESSION),
+              Z_OK);
+    return packed.substr(0, packedSize);
+}
+
+/// 54 bytes, whose second chunk says it is nearly 2 GiB long.
+std::string pngOfALongText() {
+    const std::string dot = greyPngFile(1, 1, 8, 0);
+    return dot.substr(0, dot.find("IDAT") - 4) + bigEndian(uint32_t{0x7FFFFFF0}) + "tEXtComment\0abcde"s;
+}
+
+/// Each of its text chunks inflates to 7.5 MB, which libpng would keep.
+std::string pngOfManyTexts() {
+    constexpr int CHUNKS = 40;
+    const std::string text = pngChunk("zTXt", "Comment\0\0"s + packedText(7'500'000));
+    std::string texts;
+    for (int i = 0; i < CHUNKS; ++i)
+        texts += text;
+    return greyPngFile(1, 1, 8, 0, texts);
+}
+
+std::string pngOfSize(uint32_t width, uint32_t height) {
+    std::string png = greyPngFile(1, 1, 8, 0);
+    png.replace(png.find("IHDR") + 4, 8, bigEndian(width, height));
+    repairPngChecksums(png);
+    return png;
+}
+
+std::string jpegOfSize(uint16_t width, uint16_t height) {
+    std::string jpeg = imageFile("-size 8x8 xc:red JPEG");
+    jpeg.replace(jpeg.find("\xFF\xC0") + 5, 4, bigEndian(height, width));
+    return jpeg;
+}
+
+/// A thousandth of it would fill the file, 12000 x 12000 pixels of 1 bit, and yet it takes 432 MB at 24 bits.
+std::string blankPng() {
+    return greyPngFile(12000, 12000, 1, 0);
+}
+
+/// About 7 kB that take 48 MiB once each pixel has 24 bits.
+std::string whitePng() {
+    return greyPngFile(4096, 4096, 1, 0xFF);
+}
+
+std::string tallTarga() {
+    return targaFile(30000, 30000, "\xFFrgb", true);
+}
+
+TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
+    const std::string tallPng = pngOfSize(4096, 4096);
+    const std::string tallJpeg = jpegOfSize(0xFFFF, 0xFFFF);
+    const auto fileLimit = [](const std::string& file, uint64_t bytesPerFileByte) {
+        return std::to_string(file.size() * bytesPerFileByte) + " that a file of " + std::to_string(file.size()) +
+               " bytes can hold";
+    };
+
+    const std::pair<std::string, std::string> cases[] = {
+        {pngOfALongText(), "text.png: the tEXt chunk claims 2147483632 bytes, more than the 9 left in the file"},
+        {blankPng(),
+         "blank.png: 12000 x 12000 pixels take 576000000 bytes in memory, more than the 268435456 that an image may take"},
+        {tallPng,
+         "tall.png: 4096 x 4096 pixels take 16777216 bytes in the file, more than the " + fileLimit(tallPng, 1032)},
+        {tallJpeg, "tall.jpg: 65535 x 65535 pixels take 12884508675 bytes in the file, more than the " +
+                       fileLimit(tallJpeg, 4096)},
+        {tallTarga(),
+         "tall.tga: 30000 x 30000 pixels take 2700000000 bytes in the file, more than the 2816 that a file of 22 bytes can hold"},
+    };
+    for (const auto& [file, error] : cases) {
+        const std::string name = error.substr(0, error.find(':'));
+        EXPECT_FALSE(pool->getTexture(write(name, file))) << name;
+        EXPECT_EQ(pool->findLoader(name)->getErrorText(), error);
+    }
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(FreeImageLoaderTest, WidensAOneBitImageThatStaysWithinTheBound) {
+    const auto texture = pool->getTexture(write("white.png", whitePng()));
+    ASSERT_TRUE(texture);
+    const FreeImageBitmap& bitmap = *texture->getBitmap();
+    EXPECT_EQ(std::tuple(bitmap.getWidth(), bitmap.getHeight(), bitmap.getGLFormat()), std::tuple(4096, 4096, BGR));
+    EXPECT_EQ(rowOf(bitmap, 4095, 1), Bytes({255, 255, 255}));
+    EXPECT_EQ(pool->findLoader("white.png")->getErrorText(), "No Error");
+}
+
+TEST_F(FreeImageLoaderTest, DecodesAPngWithoutTheChunksThatDoNotMakeItsPixels) {
+    const std::string text = pngChunk("tEXt", "Comment\0plain"s) +
+                             pngChunk("zTXt", "Comment\0\0"s + packedText(1 << 22)) +
+                             pngChunk("iCCP", "profile\0\0"s + packedText(1 << 10)) + pngChunk("prVt", "private");
+    // With a gamma of 1, libpng brightens the pixels for a display of gamma 2.2: 255 * (128 / 255) ^ (1 / 2.2).
+    const std::pair<std::string, int> cases[] = {
+        {"", 128},
+        {text, 128},
+        {pngChunk("gAMA", bigEndian(uint32_t{100000})) + text, 186},
+    };
+    for (const auto& [chunks, grey] : cases) {
+        const auto texture = pool->getTexture(write("grey.png", greyPngFile(2, 1, 8, 128, chunks)));
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(rowOf(*texture->getBitmap(), 0, 2), Bytes({grey, grey})) << grey;
+        pool = makeShared<ResourcePool>();
+    }
+}
+
+TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
+    constexpr size_t MAX_PEAK_BYTES = size_t{300} << 20;
+    struct Case {
+        const char* name;
+        std::string file;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"text.png", pngOfALongText(), false},           {"blank.png", blankPng(), false},
+        {"texts.png", pngOfManyTexts(), true},           {"white.png", whitePng(), true},
+        {"tall.jpg", jpegOfSize(0x2020, 0x2020), false}, {"tall.tga", tallTarga(), false},
+    };
+    TempDir files;
+    std::string script = "void main(Control@) {\n    ResourcePool pool;\n";
+    for (const Case& c : cases) {
+        script += "    echo(\""s + c.name + ": \" + (pool.getTexture(\"" + files.write(c.name, c.file) +
+                  "\") is null ? \"refused\" : \"loaded\"));\n";
+    }
+    ScriptProcess engine(files.write("images.as", script + "    echo(\"every image tried\");\n}\n"));
+    ASSERT_TRUE(engine.readUntil("every image tried")) << engine.output();
+    const std::optional<size_t> peak = engine.peakResidentBytes();
+    kill(engine.id(), SIGINT);
+    EXPECT_EQ(engine.wait().code, 0) << engine.output();
+
+    for (const Case& c : cases)
+        EXPECT_THAT(engine.output(), HasSubstr(c.name + ": "s + (c.loads ? "loaded" : "refused")));
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, MAX_PEAK_BYTES);
 }
 
 TEST_F(FreeImageLoaderTest, DescribesAnImage) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "scene/resources/ImageBudget.h"
+
+#include <iosfwd>
+#include <optional>
+
+namespace Zorvik {
+
+/// A Huffman-coded JPEG spends at least a bit on each 8 x 8 block of each component. Even with the oddest sampling
+/// that libjpeg takes, ten blocks cover 1024 pixels of four components: 3277 bytes from one byte of the file.
+constexpr uint64_t JPEG_BYTES_PER_FILE_BYTE = 4096;
+
+/// The size that the frame header announces, read from the stream's position without decoding anything. FreeImage
+/// can't be asked: for a progressive file it allocates and decodes everything just to report the size. Nothing when
+/// there is no frame header.
+[[nodiscard]] std::optional<ImageHeader> readJpegHeader(std::istream& stream);
+
+} // namespace Zorvik

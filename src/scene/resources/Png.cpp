@@ -1,0 +1,123 @@
+#include "scene/resources/Png.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <istream>
+#include <string_view>
+
+namespace Zorvik {
+namespace {
+
+constexpr std::string_view SIGNATURE = "\x89PNG\r\n\x1A\n";
+/// Length and type ahead of the data, and the checksum after it.
+constexpr uint64_t HEAD_BYTES = 8;
+constexpr uint64_t FRAME_BYTES = HEAD_BYTES + 4;
+constexpr uint32_t MAX_CHUNK_BYTES = 0x7FFFFFFF;
+
+constexpr std::string_view HEADER_CHUNK = "IHDR";
+constexpr std::string_view END_CHUNK = "IEND";
+constexpr uint32_t HEADER_BYTES = 13;
+
+/// The header, the palette and its transparency, what libpng corrects the gamma by, and the pixels.
+constexpr std::array<std::string_view, 8> PIXEL_CHUNKS = {"IHDR", "PLTE", "tRNS", "gAMA",
+                                                          "cHRM", "sRGB", "IDAT", "IEND"};
+
+// Offsets in the header chunk's data.
+constexpr size_t WIDTH = 0;
+constexpr size_t HEIGHT = 4;
+constexpr size_t BIT_DEPTH = 8;
+constexpr size_t COLOUR_TYPE = 9;
+
+uint32_t bigEndian32(std::string_view bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | uint8_t(bytes[at + i]);
+    return value;
+}
+
+/// A type that libpng would refuse counts as the widest.
+uint32_t storedChannels(uint8_t colourType) {
+    switch (colourType) {
+    case 0:
+    case 3: return 1;
+    case 2: return 3;
+    case 4: return 2;
+    default: return 4;
+    }
+}
+
+ImageHeader headerOf(std::string_view data) {
+    constexpr uint8_t GREY_ALPHA = 4;
+    const auto depth = uint32_t(uint8_t(data[BIT_DEPTH]));
+    const auto colourType = uint8_t(data[COLOUR_TYPE]);
+    const uint32_t stored = storedChannels(colourType) * depth;
+    // FreeImage decodes grey with alpha as colour with alpha, and may unpack fewer than eight bits a pixel to eight.
+    const uint32_t decoded = std::max(colourType == GREY_ALPHA ? 4 * depth : stored, 8u);
+    return {bigEndian32(data, WIDTH), bigEndian32(data, HEIGHT), stored, decoded};
+}
+
+/// A damaged type may not be printable.
+std::string nameOf(std::string_view type) {
+    const bool letters = std::all_of(type.begin(), type.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+    return letters ? "the " + std::string(type) + " chunk" : "a chunk";
+}
+
+std::optional<uint64_t> bytesLeft(std::istream& stream) {
+    const std::istream::pos_type start = stream.tellg();
+    stream.seekg(0, std::ios::end);
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(start);
+    if (start < 0 || end < start || !stream)
+        return std::nullopt;
+    return uint64_t(end - start);
+}
+
+} // namespace
+
+std::optional<PlainPng> readPlainPng(std::istream& stream, std::string& refusal) {
+    std::optional<uint64_t> left = bytesLeft(stream);
+    std::string signature(SIGNATURE.size(), '\0');
+    if (!left || !stream.read(signature.data(), std::streamsize(signature.size())) || signature != SIGNATURE)
+        return std::nullopt;
+    *left -= SIGNATURE.size();
+
+    PlainPng png{signature, {}};
+    for (bool first = true; *left > 0; first = false) {
+        if (*left < FRAME_BYTES) {
+            refusal = "the file ends inside a chunk";
+            return std::nullopt;
+        }
+        std::string head(HEAD_BYTES, '\0');
+        if (!stream.read(head.data(), std::streamsize(head.size())))
+            return std::nullopt;
+        const uint32_t length = bigEndian32(head, 0);
+        const std::string_view type = std::string_view(head).substr(4);
+        if (length > MAX_CHUNK_BYTES || length > *left - FRAME_BYTES) {
+            refusal = nameOf(type) + " claims " + std::to_string(length) + " bytes, more than the " +
+                      std::to_string(*left - FRAME_BYTES) + " left in the file";
+            return std::nullopt;
+        }
+        *left -= FRAME_BYTES + length;
+        // The size must be known before the pixels come, and the decoder would refuse such a file anyway.
+        if (first && (type != HEADER_CHUNK || length != HEADER_BYTES))
+            return std::nullopt;
+
+        if (std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), type) == PIXEL_CHUNKS.end()) {
+            stream.seekg(std::streamoff(length + FRAME_BYTES - HEAD_BYTES), std::ios::cur);
+            continue;
+        }
+        const size_t dataStart = png.file.size() + HEAD_BYTES;
+        png.file += head;
+        png.file.resize(png.file.size() + length + FRAME_BYTES - HEAD_BYTES);
+        if (!stream.read(&png.file[dataStart], std::streamsize(length + FRAME_BYTES - HEAD_BYTES)))
+            return std::nullopt;
+        if (first)
+            png.header = headerOf(std::string_view(png.file).substr(dataStart, HEADER_BYTES));
+        if (type == END_CHUNK)
+            break;
+    }
+    return png;
+}
+
+} // namespace Zorvik
