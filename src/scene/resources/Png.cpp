@@ -19,9 +19,11 @@ constexpr std::string_view HEADER_CHUNK = "IHDR";
 constexpr std::string_view END_CHUNK = "IEND";
 constexpr uint32_t HEADER_BYTES = 13;
 
-/// The header, the palette and its transparency, what libpng corrects the gamma by, and the pixels.
-constexpr std::array<std::string_view, 8> PIXEL_CHUNKS = {"IHDR", "PLTE", "tRNS", "gAMA",
-                                                          "cHRM", "sRGB", "IDAT", "IEND"};
+/// Of the chunks that a decoder may skip, those that change pixels: the transparency of a palette or a colour, and
+/// what libpng corrects the gamma by.
+constexpr std::array<std::string_view, 4> PIXEL_CHUNKS = {"tRNS", "gAMA", "cHRM", "sRGB"};
+/// A lower-case first letter marks a chunk that a decoder may skip.
+constexpr char SKIPPABLE = 0x20;
 
 // Offsets in the header chunk's data.
 constexpr size_t WIDTH = 0;
@@ -103,7 +105,9 @@ std::optional<PlainPng> readPlainPng(std::istream& stream, std::string& refusal)
         if (first && (type != HEADER_CHUNK || length != HEADER_BYTES))
             return std::nullopt;
 
-        if (std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), type) == PIXEL_CHUNKS.end()) {
+        // Every chunk that may not be skipped is kept, so that the decoder still refuses one that it doesn't know.
+        const bool skippable = (type[0] & SKIPPABLE) != 0;
+        if (skippable && std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), type) == PIXEL_CHUNKS.end()) {
             stream.seekg(std::streamoff(length + FRAME_BYTES - HEAD_BYTES), std::ios::cur);
             continue;
         }

@@ -17,7 +17,7 @@ struct PlainPng {
     ImageHeader header;
 };
 
-/// Reads a PNG file from the stream's position to its end, and keeps only the chunks that decide its pixels.
+/// Reads a PNG file from the stream's position to its end, without the optional chunks that don't change a pixel.
 ///
 /// libpng allocates a chunk's stated length before it reads the chunk, and keeps every text and profile chunk in
 /// memory, inflated, however many there are. So a chunk that runs past the end of the file is refused here, with

@@ -205,6 +205,8 @@ TEST_F(FreeImageLoaderTest, DecodesAPngWithoutTheChunksThatDoNotMakeItsPixels) {
         EXPECT_EQ(rowOf(*texture->getBitmap(), 0, 2), Bytes({grey, grey})) << grey;
         pool = makeShared<ResourcePool>();
     }
+    // Its upper-case first letter says that a decoder which doesn't know it must refuse the file.
+    EXPECT_FALSE(pool->getTexture(write("vital.png", greyPngFile(2, 1, 8, 128, pngChunk("VITL", "")))));
 }
 
 TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
