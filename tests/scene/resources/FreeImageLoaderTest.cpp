@@ -139,7 +139,7 @@ std::string jpegOfSize(uint16_t width, uint16_t height) {
     return jpeg;
 }
 
-/// A thousandth of it would fill the file, 12000 x 12000 pixels of 1 bit, and yet it takes 432 MB at 24 bits.
+/// 17.6 kB, as well as deflate can pack its 18 MB of rows, which take 432 MB at 24 bits a pixel.
 std::string blankPng() {
     return greyPngFile(12000, 12000, 1, 0);
 }
@@ -219,7 +219,7 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
     const Case cases[] = {
         {"text.png", pngOfALongText(), false},           {"blank.png", blankPng(), false},
         {"texts.png", pngOfManyTexts(), true},           {"white.png", whitePng(), true},
-        {"tall.jpg", jpegOfSize(0x2020, 0x2020), false}, {"tall.tga", tallTarga(), false},
+        {"tall.jpg", jpegOfSize(0xFFFF, 0xFFFF), false}, {"tall.tga", tallTarga(), false},
     };
     TempDir files;
     std::string script = "void main(Control@) {\n    ResourcePool pool;\n";
