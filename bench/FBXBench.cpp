@@ -88,12 +88,39 @@ void level(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range());
 }
 
+/// A tree of `BONE_COUNT` bones, each turning and stretching for a minute, whose inherit type is `inheritType`.
+std::string skeletonFile(int64_t inheritType) {
+    constexpr int32_t BONE_COUNT = 64;
+    constexpr int32_t BRANCHES = 4;
+    FBXFile file;
+    const auto layer = file.layer(file.stack("Walk", 0, 60));
+    std::vector<FBXFile::Id> bones;
+    for (int32_t i = 0; i < BONE_COUNT; ++i) {
+        const FBXFile::Id parent = i == 0 ? FBXFile::ROOT : bones[(i - 1) / BRANCHES];
+        bones.push_back(file.bone("Bone" + std::to_string(i), parent,
+                                  {{"Lcl Translation", {0, 10, 0}},
+                                   {"Lcl Scaling", {1, 1.0 + i % 3 * 0.25, 1}},
+                                   {"InheritType", {double(inheritType)}}}));
+        file.animate(layer, bones.back(), "Lcl Rotation", 'Z', {{0, 60}, {0, 90}});
+        file.animate(layer, bones.back(), "Lcl Scaling", 'X', {{0, 60}, {1, 2}});
+    }
+    return directory.write("skeleton" + std::to_string(inheritType) + ".fbx", file.binary());
+}
+
+/// Baking is most of the load of a file that is mostly animation.
+void fbxBake(benchmark::State& state) {
+    loadWithEngine(state, skeletonFile(state.range()));
+}
+
 BENCHMARK(fbxEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbxAssimp)->Unit(benchmark::kMillisecond);
+BENCHMARK(fbxBake)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(level)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 const AtMost fbxTime{"FBX of 500,000 triangles, time / Assimp's", "fbxEngine", "fbxAssimp", 1.0};
 const AtMost fbxMemory{"FBX of 500,000 triangles, peak memory / Assimp's", "fbxEngine", "fbxAssimp", 1.0, PEAK_MEMORY};
+const AtMost bakeRrs{"Baking 64 bones that undo their parents' scaling / bones that don't", "fbxBake/2", "fbxBake/1",
+                     3.0};
 const AtMost levelGrowth{"Level, cost per node at 5,000 / at 500", "level/5000", "level/500", 2.0};
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace Zorvik {
 namespace {
@@ -92,6 +93,49 @@ Affine Affine::inverse() const {
     }
     result.origin = mapVector(result, subtract({}, origin));
     return result;
+}
+
+Affine Affine::scaledBy(const Double3& factors) const {
+    Affine result = *this;
+    for (size_t i = 0; i < 3; ++i)
+        for (double& element : result.axes[i])
+            element *= factors[i];
+    return result;
+}
+
+Affine Affine::movedBy(const Double3& offset) const {
+    Affine result = *this;
+    for (size_t i = 0; i < 3; ++i)
+        result.origin[i] += offset[i];
+    return result;
+}
+
+Affine Affine::transposed() const {
+    Affine result;
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j)
+            result.axes[i][j] = axes[j][i];
+    return result;
+}
+
+Affine Affine::orientation() const {
+    const auto unit = [](const Double3& v) -> std::optional<Double3> {
+        const double length = std::sqrt(dot(v, v));
+        if (!std::isnormal(length))
+            return std::nullopt;
+        return Double3{v[0] / length, v[1] / length, v[2] / length};
+    };
+    const std::optional<Double3> x = unit(axes[0]);
+    if (!x)
+        return {};
+    const double along = dot(*x, axes[1]);
+    const std::optional<Double3> y = unit(subtract(axes[1], {along * (*x)[0], along * (*x)[1], along * (*x)[2]}));
+    if (!y)
+        return {};
+    Double3 z = cross(*x, *y);
+    if (dot(z, axes[2]) < 0.0)
+        z = subtract({}, z);
+    return {.axes = {*x, *y, z}};
 }
 
 Transform Affine::toTransform() const {

@@ -27,6 +27,20 @@ struct Affine {
     /// The identity if there is no inverse.
     [[nodiscard]] Affine inverse() const;
 
+    /// `*this * scaling(factors)`, without the product.
+    [[nodiscard]] Affine scaledBy(const Double3& factors) const;
+    /// `translation(offset) * *this`, without the product.
+    [[nodiscard]] Affine movedBy(const Double3& offset) const;
+
+    /// Without the translation.
+    [[nodiscard]] Affine linear() const { return {.axes = axes}; }
+    /// Of the linear map, which is the inverse for a turn.
+    [[nodiscard]] Affine transposed() const;
+
+    /// The turn, or turn and mirroring, that leaves a scaling with shear when it is taken out first: the X axis keeps
+    /// its direction, and the Y axis stays in the plane that it spans with X. The identity if the axes are degenerate.
+    [[nodiscard]] Affine orientation() const;
+
     /// Shear is lost. A mirroring gives three negative scale factors, so that an even scale stays even.
     [[nodiscard]] Transform toTransform() const;
 };

@@ -5,7 +5,10 @@
 #include "loaders/fbx/ImportedScene.h"
 #include "scene/resources/ResourcePool.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 
 namespace Zorvik {
 namespace {
@@ -17,26 +20,111 @@ constexpr int64_t MAX_FRAMES_TIMES_BONES = 10'000'000;
 constexpr int64_t SAMPLES_FOR_ANY_FILE = 200'000;
 constexpr int64_t SAMPLES_PER_FILE_BYTE = 8;
 
+/// The nodes above bones whose keys depend on where their parents are, placed once for each frame. Parents come
+/// before their children.
+class Lineage {
+public:
+    explicit Lineage(const AnimationStack& stack) : stack(stack) {}
+
+    /// The entry of the node's parent, which is added with all that is above it.
+    uint32_t addParentOf(const ImportedNode& node) {
+        std::vector<const ImportedNode*> missing;
+        const ImportedNode* known = node.parent;
+        for (; known && !entries.contains(known); known = known->parent)
+            missing.push_back(known);
+        for (auto ancestor = missing.rbegin(); ancestor != missing.rend(); ++ancestor)
+            add(**ancestor);
+        return entries.at(node.parent);
+    }
+
+    [[nodiscard]] std::optional<uint32_t> find(const ImportedNode& node) const {
+        const auto found = entries.find(&node);
+        return found == entries.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    void moveTo(int64_t time) {
+        for (const Mover& mover : movers) {
+            placements[mover.entry] = mover.motion.placeAt(time, placements[mover.parentEntry]);
+            inverses[mover.entry] = placements[mover.entry].global.inverse();
+        }
+    }
+
+    [[nodiscard]] const Placement& placementOf(uint32_t entry) const { return placements[entry]; }
+    /// Of the entry's global transform.
+    [[nodiscard]] const Affine& inverseOf(uint32_t entry) const { return inverses[entry]; }
+
+    /// What one frame costs, in samples.
+    [[nodiscard]] int64_t getSampleCount() const {
+        int64_t count = 0;
+        for (const Mover& mover : movers)
+            count += std::max<int64_t>(static_cast<int64_t>(mover.motion.getLayerCount()), 1);
+        return count;
+    }
+
+private:
+    struct Mover {
+        uint32_t entry;
+        uint32_t parentEntry;
+        NodeMotion motion;
+    };
+
+    void add(const ImportedNode& node) {
+        const auto entry = static_cast<uint32_t>(placements.size());
+        entries.emplace(&node, entry);
+        placements.push_back({node.global, node.rig.rest[NP_SCALING]});
+        inverses.push_back(node.global.inverse());
+        moves.push_back(false);
+        // The root stays at the origin, and what neither moves itself nor has a parent that moves stays at rest.
+        if (!node.parent)
+            return;
+        const uint32_t parentEntry = entries.at(node.parent);
+        NodeMotion motion(stack, node);
+        if (moves[parentEntry] || motion.isAnimated()) {
+            moves[entry] = true;
+            movers.push_back({entry, parentEntry, std::move(motion)});
+        }
+    }
+
+    const AnimationStack& stack;
+    std::unordered_map<const ImportedNode*, uint32_t> entries;
+    std::vector<Placement> placements;
+    std::vector<Affine> inverses;
+    std::vector<bool> moves;
+    std::vector<Mover> movers;
+};
+
 struct AnimatedBone {
     uint32_t index;
     const ImportedNode* node;
     NodeMotion motion;
+    /// For a bone that doesn't inherit `RSrs`, its parent's entry in the lineage, and its own if it has one.
+    std::optional<uint32_t> parentEntry;
+    std::optional<uint32_t> ownEntry;
 };
 
-std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack,
-                                            std::span<const ImportedNode* const> boneNodes) {
+std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
+                                            Lineage& lineage) {
     std::vector<AnimatedBone> bones;
-    for (uint32_t index = 0; index < boneNodes.size(); ++index)
-        if (NodeMotion motion(stack, *boneNodes[index]); motion.isAnimated())
-            bones.push_back({index, boneNodes[index], std::move(motion)});
+    for (uint32_t index = 0; index < boneNodes.size(); ++index) {
+        const ImportedNode& node = *boneNodes[index];
+        if (NodeMotion motion(stack, node); motion.isAnimated()) {
+            const bool onParent = node.rig.inheritance != Inheritance::RSrs && node.parent;
+            bones.push_back({index, &node, std::move(motion),
+                             onParent ? std::optional(lineage.addParentOf(node)) : std::nullopt, std::nullopt});
+        }
+    }
+    // A bone that is also the parent of another is placed once for both.
+    for (AnimatedBone& bone : bones)
+        if (bone.parentEntry)
+            bone.ownEntry = lineage.find(*bone.node);
     return bones;
 }
 
-int64_t samplesPerFrame(std::span<const AnimatedBone> bones) {
+int64_t samplesPerFrame(std::span<const AnimatedBone> bones, const Lineage& lineage) {
     size_t count = 1;
     for (const AnimatedBone& bone : bones)
         count += bone.motion.getLayerCount();
-    return static_cast<int64_t>(count);
+    return static_cast<int64_t>(count) + lineage.getSampleCount();
 }
 
 /// Rounds down, also before time 0, so that a span never covers fewer frames than its length holds.
@@ -44,15 +132,27 @@ int64_t frameAt(int64_t time) {
     return time / TICKS_PER_FRAME - (time % TICKS_PER_FRAME < 0);
 }
 
-void readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<const AnimatedBone> bones) {
+void readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<const AnimatedBone> bones,
+              Lineage& lineage) {
     // A span that begins and ends between frames can touch one frame more than there are keyframes.
     const int64_t first = frameAt(stack.start);
     const int64_t count = std::min<int64_t>(frameAt(stack.stop) - first + 1, animation.get_totalframes());
     for (uint32_t k = 0; k < count; ++k) {
+        const int64_t time = (first + k) * TICKS_PER_FRAME;
+        lineage.moveTo(time);
         Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
         transforms.reserve(static_cast<uint32_t>(bones.size()));
-        for (const auto& [index, node, motion] : bones)
-            transforms[index] = (motion.localAt((first + k) * TICKS_PER_FRAME) * node->geometric).toTransform();
+        for (const auto& [index, node, motion, parentEntry, ownEntry] : bones) {
+            Affine local;
+            if (ownEntry)
+                local = lineage.inverseOf(*parentEntry) * lineage.placementOf(*ownEntry).global;
+            else if (parentEntry)
+                local =
+                    lineage.inverseOf(*parentEntry) * motion.placeAt(time, lineage.placementOf(*parentEntry)).global;
+            else
+                local = motion.localAt(time);
+            transforms[index] = (local * node->geometric).toTransform();
+        }
     }
 }
 
@@ -92,8 +192,9 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
     if (stack.layers.size() > 1)
         logWarning("Multiple animation layers detected in animation: " + stack.name +
                    " baking on the base layer now..");
-    const std::vector<AnimatedBone> bones = findAnimatedBones(stack, boneNodes);
-    samplesLeft -= frameCount * samplesPerFrame(bones);
+    Lineage lineage(stack);
+    const std::vector<AnimatedBone> bones = findAnimatedBones(stack, boneNodes, lineage);
+    samplesLeft -= frameCount * samplesPerFrame(bones, lineage);
     if (samplesLeft < 0) {
         fail("Failed to bake layers for animation: " + stack.name);
         return nullptr;
@@ -102,7 +203,7 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
     const auto animation = makeShared<ModelAnimation>(stack.name, resourceName, static_cast<uint32_t>(frameCount));
     animation->totaltime = static_cast<float>(static_cast<double>(duration) / TICKS_PER_SECOND);
     animation->timestep = 1.0f / FRAMES_PER_SECOND;
-    readKeys(*animation, stack, bones);
+    readKeys(*animation, stack, bones, lineage);
     return animation;
 }
 

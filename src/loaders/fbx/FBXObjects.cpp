@@ -235,17 +235,26 @@ ImportedNode readNode(const FBXRecord& object, const FBXProperties& properties) 
     const auto turn = [&](std::string_view name) { return Affine::rotation(properties.triple(name)); };
     const Affine rotationPivot = move("RotationPivot");
     const Affine scalingPivot = move("ScalingPivot");
+    // Exporters leave pre and post rotation and an order on nodes whose rotation isn't active. They wait there for it
+    // to be turned on, and until then the angles turn about X, Y and Z in that order.
+    const bool rotationIsActive =
+        properties.integer("RotationActive") == 1 && properties.integer("RotationSpaceForLimitOnly") == 0;
     const auto order = static_cast<uint64_t>(properties.integer("RotationOrder"));
+    const auto inheritance = static_cast<uint64_t>(properties.integer("InheritType", 1));
 
     ImportedNode node;
     node.name = objectName(object);
     NodeRig& rig = node.rig;
     rig.rest = {properties.triple("Lcl Translation"), properties.triple("Lcl Rotation"),
                 properties.triple("Lcl Scaling", {1, 1, 1})};
-    if (order <= static_cast<uint64_t>(RotationOrder::ZYX))
+    if (rotationIsActive && order <= static_cast<uint64_t>(RotationOrder::ZYX))
         rig.order = static_cast<RotationOrder>(order);
-    rig.beforeRotation = move("RotationOffset") * rotationPivot * turn("PreRotation");
-    rig.beforeScaling = (rotationPivot * turn("PostRotation")).inverse() * move("ScalingOffset") * scalingPivot;
+    if (inheritance <= static_cast<uint64_t>(Inheritance::Rrs))
+        rig.inheritance = static_cast<Inheritance>(inheritance);
+    const Affine preRotation = rotationIsActive ? turn("PreRotation") : Affine();
+    const Affine postRotation = rotationIsActive ? turn("PostRotation") : Affine();
+    rig.beforeRotation = move("RotationOffset") * rotationPivot * preRotation;
+    rig.beforeScaling = (rotationPivot * postRotation).inverse() * move("ScalingOffset") * scalingPivot;
     rig.afterScaling = scalingPivot.inverse();
     node.local = rig.compose(rig.rest);
     node.geometric = move("GeometricTranslation") * turn("GeometricRotation") *

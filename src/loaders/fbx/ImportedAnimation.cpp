@@ -53,6 +53,16 @@ bool hasCurve(const NodeTrack& track) {
     return !track.orientations.empty();
 }
 
+/// Everything of a local transform but its frame: T Roff Rp Rpre R Rpost^-1 Rp^-1 Soff Sp S Sp^-1.
+Affine ownTransform(const NodeRig& rig, const NodeValues& values, const Affine& turn) {
+    return (turn.scaledBy(values[NP_SCALING]) * rig.afterScaling).movedBy(values[NP_TRANSLATION]);
+}
+
+/// Roff Rp Rpre R Rpost^-1 Rp^-1 Soff Sp.
+Affine turnOf(const NodeRig& rig, const NodeValues& values) {
+    return rig.beforeRotation * Affine::rotation(values[NP_ROTATION], rig.order) * rig.beforeScaling;
+}
+
 } // namespace
 
 double AnimationCurve::valueAt(int64_t time) const {
@@ -75,9 +85,31 @@ double AnimationCurve::valueAt(int64_t time) const {
 }
 
 Affine NodeRig::compose(const NodeValues& values) const {
-    return frame * Affine::translation(values[NP_TRANSLATION]) * beforeRotation *
-           Affine::rotation(values[NP_ROTATION], order) * beforeScaling * Affine::scaling(values[NP_SCALING]) *
-           afterScaling;
+    return frame * ownTransform(*this, values, turnOf(*this, values));
+}
+
+Affine NodeRig::placeUnder(const Placement& parent, const NodeValues& values) const {
+    const Affine turn = turnOf(*this, values);
+    // The translation, pivots and offsets always go through the parent's whole transform.
+    const Affine parentFrame = parent.global * frame;
+    Affine global = parentFrame * ownTransform(*this, values, turn);
+    if (inheritance == Inheritance::RSrs)
+        return global;
+
+    // The frame of the root's children is the conversion to the engine's axes and unit, which stands for the parent
+    // that they have in the file. Being a turn and an even scaling, it comes out of the rule as a factor in front.
+    const Affine parentLinear = parentFrame.linear();
+    const Affine parentTurn = parentLinear.orientation();
+    Affine parentScaling = parentTurn.transposed() * parentLinear;
+    if (inheritance == Inheritance::Rrs) {
+        // A parent scaled to nothing leaves nothing on that axis to take out.
+        Double3 undo;
+        for (size_t axis = 0; axis < 3; ++axis)
+            undo[axis] = std::isnormal(parent.scaling[axis]) ? 1.0 / parent.scaling[axis] : 1.0;
+        parentScaling = parentScaling.scaledBy(undo);
+    }
+    global.axes = (parentTurn * turn.linear() * parentScaling).scaledBy(values[NP_SCALING]).axes;
+    return global;
 }
 
 NodeMotion::NodeMotion(const AnimationStack& stack, const ImportedNode& node) : node(node) {
@@ -109,13 +141,29 @@ void NodeMotion::Contribution::applyTo(NodeValues& values, int64_t time) const {
     }
 }
 
-Affine NodeMotion::localAt(int64_t time) const {
-    if (!animated)
-        return node.local;
+NodeValues NodeMotion::valuesAt(int64_t time) const {
     NodeValues values = node.rig.rest;
-    for (const Contribution& contribution : contributions)
-        contribution.applyTo(values, time);
+    if (animated)
+        for (const Contribution& contribution : contributions)
+            contribution.applyTo(values, time);
+    return values;
+}
 
+Placement NodeMotion::placeAt(int64_t time, const Placement& parent) const {
+    // An imported matrix has no properties to place it by, but it never inherits other than `RSrs`.
+    if (!animated && node.rig.inheritance == Inheritance::RSrs)
+        return {parent.global * node.local, node.rig.rest[NP_SCALING]};
+    const NodeValues values = valuesAt(time);
+    if (node.rig.inheritance == Inheritance::RSrs)
+        return {parent.global * localFrom(values, time), values[NP_SCALING]};
+    return {node.rig.placeUnder(parent, values), values[NP_SCALING]};
+}
+
+Affine NodeMotion::localAt(int64_t time) const {
+    return animated ? localFrom(valuesAt(time), time) : node.local;
+}
+
+Affine NodeMotion::localFrom(const NodeValues& values, int64_t time) const {
     const std::vector<NodeTrack::OrientationKey>& orientations = contributions.front().track->orientations;
     if (orientations.empty())
         return node.rig.compose(values);

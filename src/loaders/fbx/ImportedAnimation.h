@@ -47,12 +47,30 @@ struct AnimationCurve {
 enum NodeProperty { NP_TRANSLATION, NP_ROTATION, NP_SCALING, NP_COUNT };
 using NodeValues = std::array<Double3, NP_COUNT>;
 
+/// How a node takes on its parent's rotation and scaling. The values are those of FBX files.
+enum class Inheritance {
+    RrSs, ///< The parent's scaling (and shear) acts after the node's own rotation.
+    RSrs, ///< The parent's whole transform acts after the node's: a plain product.
+    Rrs,  ///< As `RrSs`, but without the parent's own scaling.
+};
+
+/// Where a node is, and its own scaling, which children that inherit `Rrs` take out again.
+struct Placement {
+    Affine global;
+    Double3 scaling = {1, 1, 1};
+};
+
 /// How a node's properties make its local transform.
 struct NodeRig {
     [[nodiscard]] Affine compose(const NodeValues& values) const;
 
+    /// Where the node is, by its inheritance, when its parent is at `parent`. The one rule that places every node that
+    /// has a rig; with `RSrs` that is `parent.global * compose(values)`.
+    [[nodiscard]] Affine placeUnder(const Placement& parent, const NodeValues& values) const;
+
     NodeValues rest = {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}};
     RotationOrder order = RotationOrder::XYZ;
+    Inheritance inheritance = Inheritance::RSrs;
     // The fixed factors round the translation, the rotation and the scaling, from left to right.
     Affine frame;
     Affine beforeRotation;
@@ -99,7 +117,12 @@ public:
     [[nodiscard]] bool isAnimated() const { return animated; }
     [[nodiscard]] size_t getLayerCount() const { return contributions.size(); }
 
+    /// Relative to the parent. A rig that doesn't inherit `RSrs` is only there relative to where its parent is, so for
+    /// one of those this holds only at rest under a parent at rest: use `placeAt`.
     [[nodiscard]] Affine localAt(int64_t time) const;
+
+    /// Where the node is at `time` when its parent is at `parent`.
+    [[nodiscard]] Placement placeAt(int64_t time, const Placement& parent) const;
 
 private:
     struct Contribution {
@@ -109,6 +132,10 @@ private:
 
         void applyTo(NodeValues& values, int64_t time) const;
     };
+
+    [[nodiscard]] NodeValues valuesAt(int64_t time) const;
+    /// Needs `animated`.
+    [[nodiscard]] Affine localFrom(const NodeValues& values, int64_t time) const;
 
     const ImportedNode& node;
     std::vector<Contribution> contributions;

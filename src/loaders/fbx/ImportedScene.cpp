@@ -24,8 +24,14 @@ uint64_t countPoints(const ImportedMesh& mesh) {
 }
 
 void placeChildren(const ImportedNode& parent) {
+    const Placement placement = {parent.global, parent.rig.rest[NP_SCALING]};
     for (ImportedNode* child : parent.children) {
-        child->global = parent.global * child->local;
+        if (child->rig.inheritance == Inheritance::RSrs) {
+            child->global = parent.global * child->local;
+        } else {
+            child->global = child->rig.placeUnder(placement, child->rig.rest);
+            child->local = parent.global.inverse() * child->global;
+        }
         placeChildren(*child);
     }
 }
@@ -38,6 +44,9 @@ ImportedScene::ImportedScene(uint64_t fileSize) : fileSize(fileSize) {
 
 void ImportedScene::finish(const Affine& conversion) {
     const uint64_t layerCount = stacks.empty() ? 0 : stacks.front().layers.size();
+    uint64_t allLayerCount = 0;
+    for (const AnimationStack& stack : stacks)
+        allLayerCount += stack.layers.size();
     uint64_t cost = 0;
     for (const ImportedNode& node : nodes) {
         const uint64_t depth = countAncestors(&node);
@@ -46,6 +55,9 @@ void ImportedScene::finish(const Affine& conversion) {
         // A camera is placed with `globalAtStart`, which asks every layer about every ancestor.
         if (node.camera)
             cost += layerCount * (depth + countAncestors(node.lookAtTarget) + countAncestors(node.upTarget));
+        // So is a bone of another inheritance than `RSrs`, in every stack, when it is baked.
+        if (node.kind == NodeKind::Skeleton && node.rig.inheritance != Inheritance::RSrs)
+            cost += allLayerCount * depth;
         if (cost > fileSize * MAX_POINTS_PER_FILE_BYTE)
             throw ImportError("The nodes take more work than a file of this size can account for");
     }
@@ -60,10 +72,13 @@ void ImportedScene::finish(const Affine& conversion) {
 Affine ImportedScene::globalAtStart(const ImportedNode& node) const {
     if (stacks.empty())
         return node.global;
-    Affine global;
-    for (const ImportedNode* step = &node; step; step = step->parent)
-        global = NodeMotion(stacks.front(), *step).localAt(0) * global;
-    return global;
+    std::vector<const ImportedNode*> lineage;
+    for (const ImportedNode* step = &node; step->parent; step = step->parent)
+        lineage.push_back(step);
+    Placement placement;
+    for (auto step = lineage.rbegin(); step != lineage.rend(); ++step)
+        placement = NodeMotion(stacks.front(), **step).placeAt(0, placement);
+    return placement.global;
 }
 
 } // namespace Zorvik

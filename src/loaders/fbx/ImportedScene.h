@@ -120,7 +120,9 @@ struct ImportedNode {
 
     NodeRig rig;
     /// At rest, relative to the parent and to the world. In the root's children `local` includes the conversion to
-    /// metres and Z-up, so that `global` is in the engine's frame throughout.
+    /// metres and Z-up, so that `global` is in the engine's frame throughout. A front end sets `local` to what the
+    /// node's own properties make; for a node whose rig doesn't inherit `RSrs`, `finish` replaces it with what it is
+    /// under its parent.
     Affine local;
     Affine global;
     /// Moves what the node shows, but not its children.
@@ -152,7 +154,7 @@ struct ImportedScene {
     /// children, and works out the global transforms.
     void finish(const Affine& conversion);
 
-    /// Where a node is when the first stack is at time 0.
+    /// Where a node is when the first stack is at time 0. The root stays at the origin.
     [[nodiscard]] Affine globalAtStart(const ImportedNode& node) const;
 
     const uint64_t fileSize; ///< What is built from the scene has to stay in proportion to this.

@@ -25,7 +25,8 @@ TEST_F(FBXAnimationTest, SamplesEachStackAt30FramesASecond) {
     file.setSettings({{"TimeMode", {11}}});
     const auto hip = file.bone("Hip");
     file.bone("Still", hip);
-    const auto knee = file.bone("Knee", hip, {{"Lcl Translation", {0, 40, 0}}, {"PreRotation", {0, 0, 90}}});
+    const auto knee =
+        file.bone("Knee", hip, {{"Lcl Translation", {0, 40, 0}}, {"PreRotation", {0, 0, 90}}, {"RotationActive", {1}}});
     const auto layer = file.layer(file.stack("Walk", 1, 3));
     file.animate(layer, hip, "Lcl Translation", 'Y', {{0, 4}, {0, 400}});
     file.animate(layer, knee, "Lcl Rotation", 'X', {{1, 3}, {0, 360}});

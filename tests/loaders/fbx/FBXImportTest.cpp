@@ -50,13 +50,14 @@ TEST_F(FBXImportTest, ConvertsAxesAndUnit) {
 TEST_F(FBXImportTest, PlacesNodes) {
     const FBXFile::Property quarterAboutZ = {"Lcl Rotation", {0, 0, 90}};
     const FBXFile::Property doubled = {"Lcl Scaling", {2, 2, 2}};
+    const FBXFile::Property active = {"RotationActive", {1}};
     const std::pair<FBXFile::Properties, Vector3> cases[] = {
         {{{"Lcl Translation", {10, 0, 0}}, quarterAboutZ, {"Lcl Scaling", {2, 1, 1}}}, {8, 2, 3}},
         {{{"Lcl Rotation", {90, 90, 0}}}, {2, -3, -1}},
-        {{{"Lcl Rotation", {90, 90, 0}}, {"RotationOrder", {5}}}, {3, 1, 2}},
-        {{{"Lcl Rotation", {0, 90, 90}}, {"RotationOrder", {1}}}, {3, 1, 2}},
-        {{quarterAboutZ, {"PreRotation", {90, 0, 0}}}, {-2, -3, 1}},
-        {{quarterAboutZ, {"PostRotation", {90, 0, 0}}}, {-3, 1, -2}},
+        {{{"Lcl Rotation", {90, 90, 0}}, {"RotationOrder", {5}}, active}, {3, 1, 2}},
+        {{{"Lcl Rotation", {0, 90, 90}}, {"RotationOrder", {1}}, active}, {3, 1, 2}},
+        {{quarterAboutZ, {"PreRotation", {90, 0, 0}}, active}, {-2, -3, 1}},
+        {{quarterAboutZ, {"PostRotation", {90, 0, 0}}, active}, {-3, 1, -2}},
         {{quarterAboutZ, {"RotationPivot", {1, 0, 0}}, {"RotationOffset", {0, 0, 5}}}, {-1, 0, 8}},
         {{quarterAboutZ, doubled, {"ScalingPivot", {1, 1, 1}}, {"ScalingOffset", {1, 0, 0}}}, {-3, 2, 5}},
         {{doubled, {"GeometricTranslation", {1, 0, 0}}, {"GeometricRotation", {0, 0, 90}}}, {-2, 2, 6}},
