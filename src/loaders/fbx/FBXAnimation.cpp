@@ -164,7 +164,7 @@ bool FBXAnimation::read(std::span<const ImportedNode* const> boneNodes, const Im
     samplesLeft = SAMPLES_FOR_ANY_FILE + SAMPLES_PER_FILE_BYTE * static_cast<int64_t>(scene.fileSize);
     for (const AnimationStack& stack : scene.stacks)
         if (!readStack(stack, boneNodes))
-            return fail("Failed to parse animation");
+            return fail("Failed to parse animation: " + getErrorText());
     return true;
 }
 
@@ -185,26 +185,40 @@ bool FBXAnimation::readStack(const AnimationStack& stack, std::span<const Import
 SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
                                         const String& resourceName) {
     const int64_t duration = std::abs(stack.stop - stack.start);
-    const int64_t frameCount = duration / TICKS_PER_FRAME + 1;
-    if (frameCount * std::max<int64_t>(std::ssize(boneNodes), 1) > MAX_FRAMES_TIMES_BONES)
+    int64_t frameCount = duration / TICKS_PER_FRAME + 1;
+    const auto animation = [&] {
+        auto made = makeShared<ModelAnimation>(stack.name, resourceName, static_cast<uint32_t>(frameCount));
+        made->totaltime = static_cast<float>(static_cast<double>(duration) / TICKS_PER_SECOND);
+        made->timestep = 1.0f / FRAMES_PER_SECOND;
+        return made;
+    };
+    const auto tooLong = [&] {
+        fail(concat("the take ", stack.name, " is too long"));
         return nullptr;
+    };
 
     if (stack.layers.size() > 1)
         logWarning("Multiple animation layers detected in animation: " + stack.name +
                    " baking on the base layer now..");
+    // Only bones move, so without any there is nothing to bake. A take too long for its empty frames keeps one.
+    if (boneNodes.empty()) {
+        if (frameCount > MAX_FRAMES_TIMES_BONES || frameCount > samplesLeft)
+            frameCount = 1;
+        samplesLeft -= frameCount;
+        return animation();
+    }
+    if (frameCount * std::ssize(boneNodes) > MAX_FRAMES_TIMES_BONES)
+        return tooLong();
+
     Lineage lineage(stack);
     const std::vector<AnimatedBone> bones = findAnimatedBones(stack, boneNodes, lineage);
     samplesLeft -= frameCount * samplesPerFrame(bones, lineage);
-    if (samplesLeft < 0) {
-        fail("Failed to bake layers for animation: " + stack.name);
-        return nullptr;
-    }
+    if (samplesLeft < 0)
+        return tooLong();
 
-    const auto animation = makeShared<ModelAnimation>(stack.name, resourceName, static_cast<uint32_t>(frameCount));
-    animation->totaltime = static_cast<float>(static_cast<double>(duration) / TICKS_PER_SECOND);
-    animation->timestep = 1.0f / FRAMES_PER_SECOND;
-    readKeys(*animation, stack, bones, lineage);
-    return animation;
+    const SharedPtr<ModelAnimation> baked = animation();
+    readKeys(*baked, stack, bones, lineage);
+    return baked;
 }
 
 } // namespace Zorvik

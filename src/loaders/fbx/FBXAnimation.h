@@ -13,7 +13,8 @@ struct ImportedScene;
 /// Samples each animation stack into an animation of the model, unless the pool still has it.
 ///
 /// A stack's length takes a few bytes of the file, so there are limits to what one stack may ask for, and to what
-/// all of them may ask for together.
+/// all of them may ask for together. Only bones are baked, so a model without any takes every stack, and one too long
+/// for its empty frames gets a single frame.
 class FBXAnimation : public FBXReader {
 public:
     using FBXReader::FBXReader;

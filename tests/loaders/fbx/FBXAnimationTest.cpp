@@ -118,8 +118,24 @@ TEST_F(FBXAnimationTest, RefusesAStackOfTooManySamples) {
         file.bone("Knee", file.bone("Hip"));
         file.stack("Walk", 0, seconds);
         EXPECT_FALSE(load(file.binary()));
-        EXPECT_THAT(log.warnings(), ElementsAre("Failed to read model: Failed to parse animation"));
+        EXPECT_THAT(log.warnings(),
+                    ElementsAre("Failed to read model: Failed to parse animation: the take Walk is too long"));
     }
+}
+
+TEST_F(FBXAnimationTest, AModelWithoutBonesTakesAnyStack) {
+    // Some exporters write a take of about ten million frames, from -7.7e15 ticks to 7.7e15.
+    const double halfSpan = 7.7e15 / FBXFile::SECOND;
+    const auto body = file.mesh("Body", FBXFile::triangle());
+    file.animate(file.layer(file.stack("Walk", -halfSpan, halfSpan)), body, "Lcl Translation", 'X', {{0, 1}, {0, 1}});
+    file.stack("Wave", 0, 1);
+    model();
+    EXPECT_EQ(animation().get_totalframes(), 1u);
+    EXPECT_FLOAT_EQ(animation().totaltime, float(2 * halfSpan));
+    EXPECT_EQ(animation().timestep, 1.0f / 30.0f);
+    EXPECT_EQ(animation("Wave").get_totalframes(), 31u);
+    EXPECT_EQ(model().surfaces.count(), 1u);
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(FBXAnimationTest, AllStacksTogetherStayInProportionToTheFile) {
@@ -135,7 +151,8 @@ TEST_F(FBXAnimationTest, AllStacksTogetherStayInProportionToTheFile) {
     for (int i = 0; i < 20; ++i)
         addClip(std::to_string(i));
     EXPECT_FALSE(load(file.binary()));
-    EXPECT_THAT(log.warnings(), ElementsAre("Failed to read model: Failed to parse animation"));
+    EXPECT_THAT(log.warnings(), ElementsAre(testing::StartsWith("Failed to read model: Failed to parse animation: the "
+                                                                "take ")));
 }
 
 TEST_F(FBXAnimationTest, ASecondLoadReusesAnAnimationThatIsStillHeld) {
