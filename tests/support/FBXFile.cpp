@@ -265,8 +265,9 @@ FBXFile assortedFBXFile() {
     using Reals = FBXFile::Reals;
     FBXFile file;
     const auto hip = file.bone("Hip");
-    const auto knee =
-        file.bone("Knee", hip, {{"Lcl Translation", {0, 0, 1}}, {"PreRotation", {0, 90, 0}}, {"RotationActive", {1}}});
+    const auto knee = file.bone(
+        "Knee", hip,
+        {{"Lcl Translation", {0, 0, 1}}, {"PreRotation", {0, 90, 0}}, {"RotationActive", {1}}, {"InheritType", {2}}});
     const auto body = file.mesh(
         "Body", FBXFile::polygons({0, 0, 0, 2, 0, 0, 2, 2, 0, 1, 1, 0, 0, 2, 0}, {0, 1, 2, 3, ~4},
                                   {FBXFile::element("Normal", "ByVertice", Reals{0, 0, 1}, {0, 0, 0, 0, 0}),
