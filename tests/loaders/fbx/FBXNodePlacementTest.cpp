@@ -69,10 +69,18 @@ void expectSameMap(const auto& map, const Plain& expected, const char* what) {
 
 class FBXNodePlacementTest : public FBXFixture {
 protected:
+    /// `file`, written as text, has to load.
+    Model& textModel() {
+        loaded = load(file.text());
+        if (!loaded)
+            throw std::runtime_error(testing::PrintToString(log.lines()));
+        return *loaded;
+    }
+
     /// Where the point (1, 2, 3) of a mesh under `parent` ends up.
     Vector3 probe(const FBXFile::Properties& properties, FBXFile::Id parent = ROOT) {
         file.mesh("Probe", FBXFile::polygons({1, 2, 3, 0, 0, 0, 1, 0, 0}, {0, 1, ~2}), parent, properties);
-        return model().getSurface("Probe")->mesh->positions[0];
+        return textModel().getSurface("Probe")->mesh->positions[0];
     }
 
     /// Half the size of a mesh of a cube 0.508 m wide.
@@ -80,7 +88,7 @@ protected:
         constexpr double H = 0.254;
         const Reals corners = {-H, -H, -H, H, -H, -H, H, H, -H, -H, H, -H, -H, -H, H, H, -H, H, H, H, H, -H, H, H};
         file.mesh("Cube", FBXFile::polygons(corners, {0, 1, 2, ~3, 4, 5, 6, ~7}), parent, properties);
-        return AABox::around(model().getSurface("Cube")->mesh->positions).getSize() * 0.5f;
+        return AABox::around(textModel().getSurface("Cube")->mesh->positions).getSize() * 0.5f;
     }
 };
 
@@ -223,7 +231,7 @@ TEST_F(FBXNodePlacementTest, BonesThatUndoTheirParentsScalingArePosedAndBakedByT
     };
 
     // At rest Hip is stretched twice. As the root bone it keeps the identity, and the others are posed relative to it.
-    model();
+    textModel();
     const Array<zBindPose>& poses = loaded->bindPoses;
     ASSERT_EQ(poses.count(), 3u);
     const Plain hipAtRest = hipAt(2);
