@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <sstream>
 
@@ -22,7 +23,23 @@ Record propertyList(const FBXFile::Properties& properties) {
     return list;
 }
 
+/// The integers one after the other, each as wide as its type.
+std::string inOrder(bool bigEndian, std::integral auto... values) {
+    std::string bytes = littleEndian(values...);
+    if (bigEndian) {
+        size_t at = 0;
+        for (const size_t size : {sizeof values...}) {
+            std::reverse(bytes.begin() + long(at), bytes.begin() + long(at + size));
+            at += size;
+        }
+    }
+    return bytes;
+}
+
 struct TextWriter {
+    /// FBX 6 breaks long lists into lines that begin with a comma.
+    static constexpr size_t LIST_LINE = 16;
+
     void write(const Record& record) {
         out << record.name << ": ";
         for (const Record::Value& value : record.values) {
@@ -43,13 +60,19 @@ struct TextWriter {
 
     template <class T>
     void writeValue(const std::vector<T>& array) {
+        if (plainLists) {
+            for (size_t i = 0; i < array.size(); ++i)
+                out << (i == 0 ? "" : i % LIST_LINE == 0 ? "\n," : ",") << array[i];
+            return;
+        }
         out << '*' << array.size() << " {\na: ";
         for (const T& element : array)
             out << (&element == array.data() ? "" : ",") << element;
         out << "\n}";
     }
 
-    std::ostringstream out;
+    bool plainLists;
+    std::ostringstream out = {};
 };
 
 struct BinaryWriter {
@@ -60,8 +83,8 @@ struct BinaryWriter {
     }
 
     [[nodiscard]] std::string header(uint64_t end, uint64_t valueCount, uint64_t valueBytes) const {
-        return wide ? littleEndian(end, valueCount, valueBytes)
-                    : littleEndian(uint32_t(end), uint32_t(valueCount), uint32_t(valueBytes));
+        return wide ? inOrder(form.bigEndian, end, valueCount, valueBytes)
+                    : inOrder(form.bigEndian, uint32_t(end), uint32_t(valueCount), uint32_t(valueBytes));
     }
 
     void write(const Record& record) {
@@ -77,34 +100,46 @@ struct BinaryWriter {
         out.replace(start, sizes.size(), sizes);
     }
 
-    void writeValue(int32_t number) { out += 'I' + littleEndian(number); }
-    void writeValue(int64_t number) { out += 'L' + littleEndian(number); }
-    void writeValue(double number) { out += 'D' + littleEndian(std::bit_cast<uint64_t>(number)); }
+    void writeValue(int32_t number) { out += 'I' + inOrder(form.bigEndian, number); }
+    void writeValue(int64_t number) { out += 'L' + inOrder(form.bigEndian, number); }
+    void writeValue(double number) { out += 'D' + inOrder(form.bigEndian, std::bit_cast<uint64_t>(number)); }
+    void writeValue(char letter) { out += std::string("C") + letter; }
 
     void writeValue(std::string text) {
-        if (const size_t at = text.find("::"); at != text.npos)
+        if (const size_t at = text.find("::"); at != text.npos && form.classAfterName)
             text = text.substr(at + 2) + '\0' + '\1' + text.substr(0, at);
-        out += 'S' + littleEndian(uint32_t(text.size())) + text;
+        out += 'S' + inOrder(form.bigEndian, uint32_t(text.size())) + text;
     }
 
     template <class T>
     void writeValue(const std::vector<T>& array) {
-        const auto* first = reinterpret_cast<const Bytef*>(array.data());
-        std::string bytes(first, first + array.size() * sizeof(T));
-        if (deflate) {
+        using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+        std::string bytes;
+        for (const T& element : array)
+            bytes += inOrder(form.bigEndian, std::bit_cast<Bits>(element));
+        if (form.compress) {
             uLongf size = compressBound(bytes.size());
             std::string packed(size, '\0');
-            compress2(reinterpret_cast<Bytef*>(packed.data()), &size, first, bytes.size(), Z_BEST_SPEED);
+            compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                      bytes.size(), Z_BEST_SPEED);
             bytes = packed.substr(0, size);
         }
         out += (std::is_integral_v<T> ? "il" : "fd")[sizeof(T) == 8];
-        out += littleEndian(uint32_t(array.size()), uint32_t(deflate), uint32_t(bytes.size())) + bytes;
+        out += inOrder(form.bigEndian, uint32_t(array.size()), uint32_t(form.compress), uint32_t(bytes.size())) + bytes;
     }
 
     bool wide;
-    bool deflate;
+    BinaryForm form;
     std::string out;
 };
+
+std::string binaryFile(const FBXFile::Records& sections, uint32_t version, const BinaryForm& form) {
+    BinaryWriter writer{version >= 7500, form,
+                        std::string("Kaydara FBX Binary  \0\x1A", 22) + char(form.bigEndian) +
+                            inOrder(form.bigEndian, version)};
+    writer.writeList(sections);
+    return std::move(writer.out);
+}
 
 } // namespace
 
@@ -246,7 +281,7 @@ FBXFile::Records FBXFile::sections(uint32_t version) const {
 }
 
 std::string FBXFile::text() const {
-    TextWriter writer;
+    TextWriter writer{.plainLists = false};
     writer.out.precision(17);
     writer.out << "; FBX 7.4.0 project file\n";
     for (const Record& section : sections(7400))
@@ -255,10 +290,11 @@ std::string FBXFile::text() const {
 }
 
 std::string FBXFile::binary(uint32_t version, bool compress) const {
-    BinaryWriter writer{version >= 7500, compress,
-                        std::string("Kaydara FBX Binary  \0\x1A\0", 23) + littleEndian(version)};
-    writer.writeList(sections(version));
-    return std::move(writer.out);
+    return binary(version, BinaryForm{.compress = compress});
+}
+
+std::string FBXFile::binary(uint32_t version, const BinaryForm& form) const {
+    return binaryFile(sections(version), version, form);
 }
 
 FBXFile assortedFBXFile() {
@@ -281,6 +317,286 @@ FBXFile assortedFBXFile() {
     file.node("Light", "Lamp", FBXFile::ROOT, {}, {{"LightType", {2}}, {"DecayStart", {5}}});
     file.animate(file.layer(file.stack("Kick", 0, 0.1)), knee, "Lcl Rotation", 'X',
                  {{0, 0.1}, {0, 45}, FBXFile::Curve::CUBIC});
+    return file;
+}
+
+namespace {
+
+using Reals = FBXFile::Reals;
+
+constexpr int64_t SECOND = 46'186'158'000;
+
+/// Vectors are animatable, so FBX 6 flags them.
+Record property(const std::string& name, const std::string& type, const Reals& numbers) {
+    Record record{"Property", {name, type, std::string(numbers.size() == 3 ? "A+" : "")}};
+    record.values.insert(record.values.end(), numbers.begin(), numbers.end());
+    return record;
+}
+
+Record nodeProperties(const Reals& translation, const Reals& rotation, FBXFile::Records more = {}) {
+    more.insert(more.begin(), {property("Lcl Translation", "Lcl Translation", translation),
+                               property("Lcl Rotation", "Lcl Rotation", rotation),
+                               property("Lcl Scaling", "Lcl Scaling", {1, 1, 1})});
+    return {"Properties60", {}, std::move(more)};
+}
+
+Record model(const std::string& name, const std::string& type, Record properties, FBXFile::Records more = {}) {
+    more.insert(more.begin(), {{"Version", {232}}, std::move(properties), {"MultiLayer", {0}}, {"Shading", {'Y'}}});
+    return {"Model", {"Model::" + name, type}, std::move(more)};
+}
+
+/// Moves the mesh's points by the inverse of the link's place, as FBX writes a cluster bound without rotation.
+Record cluster(const std::string& name, FBXFile::Ints points, Reals weights, const Reals& link) {
+    return {"Deformer",
+            {"SubDeformer::Cluster " + name, "Cluster"},
+            {{"Version", {100}},
+             {"Type", {"Cluster"}},
+             {"Properties60", {}, {}},
+             {"UserData", {"", ""}},
+             {"Indexes", {std::move(points)}},
+             {"Weights", {std::move(weights)}},
+             {"Transform", {Reals{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -link[0], -link[1], -link[2], 1}}},
+             {"TransformLink", {Reals{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, link[0], link[1], link[2], 1}}}}};
+}
+
+Record texture(const std::string& name, const std::string& fileName) {
+    return {"Texture",
+            {"Texture::" + name, "TextureVideoClip"},
+            {{"Type", {"TextureVideoClip"}},
+             {"Version", {202}},
+             {"TextureName", {"Texture::" + name}},
+             {"Properties60", {}, {property("Scaling", "Vector", {1, 1, 1})}},
+             {"Media", {"Video::" + name}},
+             {"FileName", {fileName}},
+             {"RelativeFilename", {fileName}},
+             {"ModelUVScaling", {1.0, 1.0}},
+             {"Texture_Alpha_Source", {"None"}}}};
+}
+
+Record connect(const std::string& source, const std::string& target, const std::string& targetProperty = {}) {
+    Record record{"Connect", {targetProperty.empty() ? "OO" : "OP", source, target}};
+    if (!targetProperty.empty())
+        record.values.emplace_back(targetProperty);
+    return record;
+}
+
+Record channel(const std::string& axis, double fallback, int32_t keyCount = 0, std::vector<Record::Value> keys = {}) {
+    Record record{"Channel", {axis}, {{"Default", {fallback}}, {"KeyVer", {4005}}, {"KeyCount", {keyCount}}}};
+    if (!keys.empty())
+        record.children.push_back({"Key", std::move(keys)});
+    record.children.push_back({"Color", {1, 0, 0}});
+    return record;
+}
+
+Record transformChannel(const std::string& name, FBXFile::Records axes) {
+    return {"Channel", {name}, std::move(axes)};
+}
+
+FBXFile::Records legGeometry() {
+    const auto element = &FBXFile::element;
+    return FBXFile::polygons({-10, 100, 0, 10, 100, 0, 10, 50, 0, -10, 50, 0, -10, 0, 0, 10, 0, 0},
+                             {0, 3, 2, ~1, 3, 4, 5, ~2},
+                             {element("Normal", "ByPolygonVertex", Reals{0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}),
+                              element("UV", "ByPolygonVertex", Reals{0, 1, 0, 0.5, 1, 0.5, 1, 1, 0, 0, 1, 0, 0.9, 0.5},
+                                      {0, 1, 2, 3, 1, 4, 5, 6}),
+                              FBXFile::materialSlots({0})});
+}
+
+FBXFile::Records soleGeometry() {
+    return FBXFile::polygons(
+        {-5, 0, -5, 5, 0, -5, 0, 0, 5}, {0, 1, ~2},
+        {FBXFile::element("Normal", "ByVertice", Reals{0, 1, 0, 0, 1, 0, 0, 1, 0}), FBXFile::materialSlots({0})});
+}
+
+const FBXFile::Properties SKIN_PROPERTIES = {{"DiffuseColor", {1, 0.5, 0.25}}, {"DiffuseFactor", {1}},
+                                             {"EmissiveFactor", {0}},          {"TransparencyFactor", {0}},
+                                             {"SpecularFactor", {0.5}},        {"ShininessExponent", {20}}};
+const FBXFile::Properties RUBBER_PROPERTIES = {
+    {"DiffuseColor", {0.2, 0.2, 0.2}}, {"DiffuseFactor", {1}}, {"EmissiveFactor", {0}}, {"TransparencyFactor", {0}}};
+
+Record material(const std::string& name, const std::string& shading, const FBXFile::Properties& properties) {
+    Record list{"Properties60", {}, {{"Property", {"ShadingModel", "KString", "", shading}}}};
+    for (const auto& [name, numbers] : properties)
+        list.children.push_back(property(name, numbers.size() == 3 ? "ColorRGB" : "double", numbers));
+    return {"Material", {"Material::" + name, ""}, {{"Version", {102}}, {"ShadingModel", {shading}}, list}};
+}
+
+} // namespace
+
+std::string FBX6File::text() const {
+    TextWriter writer{.plainLists = true};
+    writer.out.precision(17);
+    writer.out << "; FBX " << version / 1000 << '.' << version / 100 % 10 << ".0 project file\n";
+    for (const Record& section : sections)
+        writer.write(section);
+    return writer.out.str();
+}
+
+std::string FBX6File::binary(const BinaryForm& form) const {
+    return binaryFile(sections, version, form);
+}
+
+FBX6File assortedFBX6File() {
+    const Record globalSettings{
+        "GlobalSettings",
+        {},
+        {{"Version", {1000}},
+         {"Properties60",
+          {},
+          {property("UpAxis", "int", {1}), property("UpAxisSign", "int", {1}), property("FrontAxis", "int", {2}),
+           property("FrontAxisSign", "int", {1}), property("CoordAxis", "int", {0}),
+           property("CoordAxisSign", "int", {1}), property("UnitScaleFactor", "double", {1})}}}};
+    FBXFile::Records leg = legGeometry();
+    leg.insert(leg.begin(), {"Culling", {"CullingOff"}});
+    FBXFile::Records sole = soleGeometry();
+
+    const FBXFile::Records objects = {
+        model("Hip", "Limb", nodeProperties({0, 100, 0}, {0, 0, 0}), {{"TypeFlags", {"Skeleton"}}}),
+        model(
+            "Knee", "Limb",
+            nodeProperties({0, -50, 0}, {0, 0, 0},
+                           {property("PreRotation", "Vector3D", {0, 0, 10}), property("RotationActive", "bool", {1})}),
+            {{"TypeFlags", {"Skeleton"}}}),
+        model("Leg", "Mesh", nodeProperties({0, 0, 0}, {0, 0, 0}), leg),
+        model("Sole", "Mesh", nodeProperties({0, -50, 0}, {0, 0, 0}), sole),
+        model("ZLOC_Toe", "Null", nodeProperties({0, -50, 10}, {0, 0, 0}), {{"TypeFlags", {"Null"}}}),
+        model("Eye", "Camera",
+              nodeProperties({0, 100, 400}, {0, 90, 0},
+                             {property("FieldOfView", "FieldOfView", {40}), property("AspectW", "double", {1920}),
+                              property("AspectH", "double", {1080}), property("AspectRatioMode", "enum", {2}),
+                              property("NearPlane", "double", {10}), property("FarPlane", "double", {10000}),
+                              property("CameraProjectionType", "enum", {0})}),
+              {{"TypeFlags", {"Camera"}}, {"Position", {0.0, 100.0, 400.0}}, {"Up", {0.0, 1.0, 0.0}}}),
+        model("Lamp", "Light",
+              nodeProperties({0, 300, 0}, {0, 0, 30},
+                             {property("LightType", "enum", {2}), property("Color", "Color", {1, 0.9, 0.8}),
+                              property("Intensity", "Intensity", {100}), property("Cone angle", "Cone angle", {60}),
+                              property("DecayStart", "double", {500}), property("CastShadows", "bool", {1})}),
+              {{"TypeFlags", {"Light"}}, {"GeometryVersion", {124}}}),
+        material("Skin", "phong", SKIN_PROPERTIES),
+        material("Rubber", "lambert", RUBBER_PROPERTIES),
+        texture("SkinTex", "skin.tga"),
+        {"Video", {"Video::SkinTex", "Clip"}, {{"Type", {"Clip"}}, {"Filename", {"skin.tga"}}}},
+        texture("SoleTex", "sole.tga"),
+        {"Deformer",
+         {"Deformer::Skin Leg", "Skin"},
+         {{"Version", {100}}, {"Type", {"Skin"}}, {"Properties60", {}, {}}, {"Link_DeformAcuracy", {50.0}}}},
+        cluster("Hip", {0, 1, 2, 3}, {1, 1, 0.5, 0.5}, {0, 100, 0}),
+        cluster("Knee", {2, 3, 4, 5}, {0.5, 0.5, 1, 1}, {0, 50, 0}),
+        {"Pose",
+         {"Pose::BIND_POSES", "BindPose"},
+         {{"Type", {"BindPose"}},
+          {"NbPoseNodes", {1}},
+          {"PoseNode",
+           {},
+           {{"Node", {"Model::Hip"}}, {"Matrix", {Reals{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 100, 0, 1}}}}}}},
+        globalSettings,
+    };
+    const FBXFile::Records connections = {
+        connect("Model::Hip", "Model::Scene"),
+        connect("Model::Knee", "Model::Hip"),
+        connect("Model::Leg", "Model::Scene"),
+        connect("Model::Sole", "Model::Knee"),
+        connect("Model::ZLOC_Toe", "Model::Knee"),
+        connect("Model::Eye", "Model::Scene"),
+        connect("Model::Lamp", "Model::Scene"),
+        connect("Material::Skin", "Model::Leg"),
+        connect("Texture::SkinTex", "Material::Skin", "DiffuseColor"),
+        connect("Video::SkinTex", "Texture::SkinTex"),
+        connect("Material::Rubber", "Model::Sole"),
+        // Older exporters name textures in a mesh's layers, and connect them to the mesh.
+        connect("Texture::SoleTex", "Model::Sole"),
+        connect("Deformer::Skin Leg", "Model::Leg"),
+        connect("SubDeformer::Cluster Hip", "Deformer::Skin Leg"),
+        connect("Model::Hip", "SubDeformer::Cluster Hip"),
+        connect("SubDeformer::Cluster Knee", "Deformer::Skin Leg"),
+        connect("Model::Knee", "SubDeformer::Cluster Knee"),
+    };
+    const Record take{
+        "Take",
+        {"Walk"},
+        {{"FileName", {"Walk.tak"}},
+         {"LocalTime", {int64_t{0}, SECOND}},
+         {"ReferenceTime", {int64_t{0}, SECOND}},
+         {"Model",
+          {"Model::Hip"},
+          {{"Version", {1.1}},
+           {"Channel",
+            {"Transform"},
+            {transformChannel("T", {channel("X", 0),
+                                    channel("Y", 100, 2, {int64_t{0}, 100.0, 'L', SECOND, 110.0, 'L'}),
+                                    channel("Z", 0),
+                                    {"LayerType", {1}}}),
+             transformChannel("R", {channel("X", 0, 2, {int64_t{0}, 0.0, 'C', 'n', SECOND / 2, 20.0, 'C', 'n'}),
+                                    channel("Y", 0),
+                                    channel("Z", 0),
+                                    {"LayerType", {2}}})}}}},
+         {"Model",
+          {"Model::Knee"},
+          {{"Version", {1.1}},
+           {"Channel",
+            {"Transform"},
+            {transformChannel(
+                "R",
+                {channel("X", 0),
+                 channel("Y", 0),
+                 channel("Z", 0, 2, {int64_t{0}, 0.0, 'U', 's', 0.0, 0.0, 'n', SECOND, 45.0, 'U', 's', 0.0, 0.0, 'n'}),
+                 {"LayerType", {2}}})}}}}}};
+
+    FBX6File file;
+    file.sections = {
+        {"FBXHeaderExtension", {}, {{"FBXHeaderVersion", {1003}}, {"FBXVersion", {int32_t(file.version)}}}},
+        {"CreationTime", {"2008-01-01 00:00:00:000"}},
+        {"Definitions",
+         {},
+         {{"Version", {100}}, {"Count", {int32_t(objects.size())}}, {"ObjectType", {"Model"}, {{"Count", {7}}}}}},
+        {"Objects", {}, objects},
+        {"Relations", {}, {{"Model", {"Model::Hip", "Limb"}, {}}}},
+        {"Connections", {}, connections},
+        {"Takes", {}, {{"Current", {"Walk"}}, take}},
+        {"Version5", {}, {{"Settings", {}, {{"FrameRate", {"30"}}, {"TimeFormat", {1}}}}}},
+    };
+    return file;
+}
+
+FBXFile assortedFBX6Twin() {
+    using Curve = FBXFile::Curve;
+    FBXFile file;
+    file.setSettings({{"UpAxis", {1}},
+                      {"UpAxisSign", {1}},
+                      {"FrontAxis", {2}},
+                      {"FrontAxisSign", {1}},
+                      {"CoordAxis", {0}},
+                      {"CoordAxisSign", {1}},
+                      {"UnitScaleFactor", {1}}});
+    const auto hip = file.bone("Hip", FBXFile::ROOT, {{"Lcl Translation", {0, 100, 0}}});
+    const auto knee = file.bone(
+        "Knee", hip, {{"Lcl Translation", {0, -50, 0}}, {"PreRotation", {0, 0, 10}}, {"RotationActive", {1}}});
+    const auto leg = file.mesh("Leg", legGeometry());
+    const auto sole = file.mesh("Sole", soleGeometry(), knee, {{"Lcl Translation", {0, -50, 0}}});
+    file.node("Null", "ZLOC_Toe", knee, {{"Lcl Translation", {0, -50, 10}}});
+    file.node("Camera", "Eye", FBXFile::ROOT, {{"Lcl Translation", {0, 100, 400}}, {"Lcl Rotation", {0, 90, 0}}},
+              {{"FieldOfView", {40}},
+               {"AspectWidth", {1920}},
+               {"AspectHeight", {1080}},
+               {"AspectRatioMode", {2}},
+               {"NearPlane", {10}},
+               {"FarPlane", {10000}}});
+    file.node("Light", "Lamp", FBXFile::ROOT, {{"Lcl Translation", {0, 300, 0}}, {"Lcl Rotation", {0, 0, 30}}},
+              {{"LightType", {2}},
+               {"Color", {1, 0.9, 0.8}},
+               {"OuterAngle", {60}},
+               {"DecayStart", {500}},
+               {"CastShadows", {1}}});
+    file.texture(file.material(leg, "Skin", "Phong", SKIN_PROPERTIES), "skin.tga");
+    file.texture(file.material(sole, "Rubber", "Lambert", RUBBER_PROPERTIES), "sole.tga");
+    const auto skin = file.skin(leg);
+    file.cluster(skin, hip, {0, 1, 2, 3}, {1, 1, 0.5, 0.5}, {0, 100, 0});
+    file.cluster(skin, knee, {2, 3, 4, 5}, {0.5, 0.5, 1, 1}, {0, 50, 0});
+    const auto layer = file.layer(file.stack("Walk", 0, 1));
+    file.animate(layer, hip, "Lcl Translation", 'Y', {{0, 1}, {100, 110}});
+    file.animate(layer, hip, "Lcl Rotation", 'X', {{0, 0.5}, {0, 20}, Curve::CONSTANT});
+    file.animate(layer, knee, "Lcl Rotation", 'Z', {{0, 1}, {0, 45}, Curve::CUBIC});
     return file;
 }
 

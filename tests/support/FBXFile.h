@@ -7,6 +7,14 @@
 
 namespace Zorvik::Test {
 
+/// How a binary file is written.
+struct BinaryForm {
+    bool compress = true;
+    bool bigEndian = false;
+    /// FBX 7 writes "Model::Name" as "Name\0\1Model".
+    bool classAfterName = true;
+};
+
 /// Puts an FBX 7 file together, object by object. It starts out empty, in metres and with Z up.
 class FBXFile {
 public:
@@ -18,8 +26,9 @@ public:
     static constexpr double SECOND = 46'186'158'000.0;
 
     struct Record {
-        using Value =
-            std::variant<int32_t, int64_t, double, std::string, Ints, std::vector<int64_t>, std::vector<float>, Reals>;
+        /// A `char` is a letter that a text file writes bare, and a binary file as a character.
+        using Value = std::variant<int32_t, int64_t, double, char, std::string, Ints, std::vector<int64_t>,
+                                   std::vector<float>, Reals>;
 
         std::string name;
         std::vector<Value> values = {};
@@ -79,6 +88,7 @@ public:
 
     [[nodiscard]] std::string text() const;
     [[nodiscard]] std::string binary(uint32_t version = 7400, bool compress = true) const;
+    [[nodiscard]] std::string binary(uint32_t version, const BinaryForm& form) const;
 
 private:
     [[nodiscard]] Records sections(uint32_t version) const;
@@ -91,5 +101,21 @@ private:
 
 /// A small file with something of everything: skin, materials, animation, a shape, a locator, a camera and a light.
 [[nodiscard]] FBXFile assortedFBXFile();
+
+/// An FBX 6 file, written from its sections. Its text has arrays as plain lists of numbers, which run over several
+/// lines.
+struct FBX6File {
+    [[nodiscard]] std::string text() const;
+    [[nodiscard]] std::string binary(const BinaryForm& form = {.classAfterName = false}) const;
+
+    uint32_t version = 6100;
+    FBXFile::Records sections;
+};
+
+/// A leg of two bones, skinned and textured, that a take bends; a sole with a texture on its layers; a camera and a
+/// spot light. In centimetres and with Y up.
+[[nodiscard]] FBX6File assortedFBX6File();
+/// The same scene as FBX 7 writes it.
+[[nodiscard]] FBXFile assortedFBX6Twin();
 
 } // namespace Zorvik::Test

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <utility>
 
 namespace Zorvik {
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "Numbers are copied from the file as they are");
+static_assert(std::endian::native == std::endian::little, "Numbers of little-endian files are copied as they are");
 
 constexpr std::string_view SIGNATURE = "Kaydara FBX Binary";
-constexpr size_t VERSION_OFFSET = 23;
+/// Zero when the numbers, offsets and array elements that follow are little-endian; the version comes next.
+constexpr size_t BYTE_ORDER_OFFSET = 22;
 constexpr uint32_t FIRST_VERSION_WITH_WIDE_OFFSETS = 7500;
 
 /// The most that deflating can shrink data by.
@@ -22,14 +22,13 @@ class BinaryParser {
 public:
     explicit BinaryParser(std::string_view file) : file(file), limit(file.size()) {}
 
-    FBXRecord parse() {
-        take(VERSION_OFFSET);
-        const auto version = read<uint32_t>();
-        checkFBXVersion(version);
-        wideOffsets = version >= FIRST_VERSION_WITH_WIDE_OFFSETS;
-
-        FBXRecord document;
-        while (readRecord(document, 0)) {
+    FBXDocument parse() {
+        take(BYTE_ORDER_OFFSET);
+        bigEndian = read<uint8_t>() != 0;
+        FBXDocument document{.version = read<uint32_t>(), .root = {}};
+        checkFBXVersion(document.version);
+        wideOffsets = document.version >= FIRST_VERSION_WITH_WIDE_OFFSETS;
+        while (readRecord(document.root, 0)) {
         }
         return document;
     }
@@ -48,9 +47,7 @@ private:
 
     template <class T>
     T read() {
-        T value;
-        std::memcpy(&value, take(sizeof value).data(), sizeof value);
-        return value;
+        return readFBXNumber<T>(take(sizeof(T)).data(), bigEndian);
     }
 
     uint64_t readOffset() { return wideOffsets ? read<uint64_t>() : read<uint32_t>(); }
@@ -84,8 +81,8 @@ private:
     FBXValue readValue() {
         using enum FBXValue::Type;
         switch (const char type = read<char>()) {
+        case 'C': return {.type = Integer, .elementType = 'C', .integer = read<uint8_t>()};
         case 'B':
-        case 'C':
         case 'Z': return {.type = Integer, .integer = read<uint8_t>()};
         case 'Y': return {.type = Integer, .integer = read<int16_t>()};
         case 'I': return {.type = Integer, .integer = read<int32_t>()};
@@ -112,6 +109,7 @@ private:
             fail("An array has a bad length");
         return {.type = deflated ? FBXValue::Type::DeflatedArray : FBXValue::Type::RawArray,
                 .elementType = elementType,
+                .bigEndian = bigEndian,
                 .count = count,
                 .bytes = bytes};
     }
@@ -120,6 +118,7 @@ private:
     size_t position = 0;
     size_t limit; ///< The end of the record that is being read.
     bool wideOffsets = false;
+    bool bigEndian = false;
 };
 
 } // namespace
@@ -128,7 +127,7 @@ bool isBinaryFBX(std::string_view file) {
     return file.starts_with(SIGNATURE);
 }
 
-FBXRecord parseBinaryFBX(std::string_view file) {
+FBXDocument parseBinaryFBX(std::string_view file) {
     return BinaryParser(file).parse();
 }
 

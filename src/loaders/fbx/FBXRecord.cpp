@@ -35,22 +35,19 @@ T numberOf(const FBXValue& value) {
 }
 
 template <class Stored, class T>
-void appendAs(std::string_view bytes, std::vector<T>& out) {
-    for (size_t at = 0; at + sizeof(Stored) <= bytes.size(); at += sizeof(Stored)) {
-        Stored element;
-        std::memcpy(&element, bytes.data() + at, sizeof element);
-        out.push_back(convert<T>(element));
-    }
+void appendAs(std::string_view bytes, bool bigEndian, std::vector<T>& out) {
+    for (size_t at = 0; at + sizeof(Stored) <= bytes.size(); at += sizeof(Stored))
+        out.push_back(convert<T>(readFBXNumber<Stored>(bytes.data() + at, bigEndian)));
 }
 
 template <class T>
-void appendBinary(char elementType, std::string_view bytes, std::vector<T>& out) {
-    switch (elementType) {
-    case 'f': return appendAs<float>(bytes, out);
-    case 'd': return appendAs<double>(bytes, out);
-    case 'i': return appendAs<int32_t>(bytes, out);
-    case 'l': return appendAs<int64_t>(bytes, out);
-    default: return appendAs<uint8_t>(bytes, out);
+void appendBinary(const FBXValue& array, std::string_view bytes, std::vector<T>& out) {
+    switch (array.elementType) {
+    case 'f': return appendAs<float>(bytes, array.bigEndian, out);
+    case 'd': return appendAs<double>(bytes, array.bigEndian, out);
+    case 'i': return appendAs<int32_t>(bytes, array.bigEndian, out);
+    case 'l': return appendAs<int64_t>(bytes, array.bigEndian, out);
+    default: return appendAs<uint8_t>(bytes, array.bigEndian, out);
     }
 }
 
@@ -88,19 +85,46 @@ template <class T>
 void appendDeflated(const FBXValue& array, std::vector<T>& out) {
     Inflater inflater(array.bytes);
     for (std::string_view piece; out.size() <= array.count && !(piece = inflater.nextPiece()).empty();)
-        appendBinary(array.elementType, piece, out);
+        appendBinary(array, piece, out);
+}
+
+bool isSeparator(char c) {
+    return c == ',' || static_cast<uint8_t>(c) <= ' ';
+}
+
+/// Moves past commas, white space and comments, which run from a semicolon to the end of the line.
+size_t skipSeparators(std::string_view text, size_t at) {
+    while (at < text.size()) {
+        if (text[at] == ';')
+            at = std::min(text.find('\n', at), text.size());
+        else if (isSeparator(text[at]))
+            ++at;
+        else
+            break;
+    }
+    return at;
 }
 
 template <class T>
 void appendText(std::string_view text, std::vector<T>& out) {
-    const auto isSeparator = [](char c) { return c == ',' || static_cast<uint8_t>(c) <= ' '; };
-    for (auto at = text.begin(); (at = std::find_if_not(at, text.end(), isSeparator)) != text.end();) {
-        const auto end = std::find_if(at, text.end(), isSeparator);
-        const FBXValue element = FBXValue::fromToken({at, end});
+    for (size_t at = 0; (at = skipSeparators(text, at)) < text.size();) {
+        size_t end = at;
+        while (end < text.size() && !isSeparator(text[end]) && text[end] != ';')
+            ++end;
+        const FBXValue element = FBXValue::fromToken(text.substr(at, end - at));
         if (element.type == FBXValue::Type::Text)
             throw ImportError("An array holds something that is not a number");
         out.push_back(numberOf<T>(element));
         at = end;
+    }
+}
+
+template <class T>
+void appendNumbers(const std::vector<FBXValue>& values, std::vector<T>& out) {
+    for (const FBXValue& value : values) {
+        if (value.type != FBXValue::Type::Integer && value.type != FBXValue::Type::Real)
+            throw ImportError("An array holds something that is not a number");
+        out.push_back(numberOf<T>(value));
     }
 }
 
@@ -164,10 +188,14 @@ std::vector<T> FBXRecord::array() const {
     if (values.empty())
         return elements;
     const FBXValue& value = values.front();
+    if (value.type == FBXValue::Type::Integer || value.type == FBXValue::Type::Real) {
+        appendNumbers(values, elements);
+        return elements;
+    }
     elements.reserve(value.count);
     switch (value.type) {
     case FBXValue::Type::TextArray: appendText(value.bytes, elements); break;
-    case FBXValue::Type::RawArray: appendBinary(value.elementType, value.bytes, elements); break;
+    case FBXValue::Type::RawArray: appendBinary(value, value.bytes, elements); break;
     case FBXValue::Type::DeflatedArray: appendDeflated(value, elements); break;
     default: throw ImportError(concat(name, " is not an array"));
     }
@@ -182,9 +210,10 @@ template std::vector<int32_t> FBXRecord::array() const;
 template std::vector<int64_t> FBXRecord::array() const;
 
 void checkFBXVersion(int64_t version) {
-    if (version / 1000 != 7)
-        throw ImportError(
-            concat("FBX version ", version, " is not supported; export the file as FBX 7 (2011 or later)"));
+    constexpr int64_t FIRST = 6000;
+    constexpr int64_t LAST = 7999;
+    if (version < FIRST || version > LAST)
+        throw ImportError(concat("FBX version ", version, " is not supported; export the file as FBX 6 or 7"));
 }
 
 } // namespace Zorvik

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +21,10 @@ struct FBXValue {
     [[nodiscard]] static FBXValue fromToken(std::string_view token);
 
     Type type = Type::Integer;
+    /// Of an array, by its letter. A binary file's characters are integers with the letter 'C' here.
     char elementType = 0;
-    uint32_t count = 0; ///< Of an array's elements. No more than `bytes` could hold.
+    bool bigEndian = false; ///< Of a binary array's elements.
+    uint32_t count = 0;     ///< Of an array's elements. No more than `bytes` could hold.
     int64_t integer = 0;
     double real = 0.0;
     /// A text, or an array as it is stored. Arrays are decoded only when they are asked for.
@@ -41,7 +45,8 @@ struct FBXRecord {
     [[nodiscard]] double real(size_t index = 0) const;
     [[nodiscard]] std::string_view text(size_t index = 0) const;
 
-    /// Decodes the record's array into `float`, `double`, `int32_t` or `int64_t`.
+    /// Decodes the record's array into `float`, `double`, `int32_t` or `int64_t`. Values that are all numbers count as
+    /// an array too, as older files write them.
     template <class T>
     [[nodiscard]] std::vector<T> array() const;
 
@@ -50,14 +55,34 @@ struct FBXRecord {
     std::vector<FBXRecord> children;
 };
 
-/// Throws unless the version, such as 7400, is one whose records this reader understands.
+/// A number as a binary file stores it, in either byte order, from `sizeof(T)` bytes at `bytes`.
+template <class T>
+[[nodiscard]] T readFBXNumber(const char* bytes, bool bigEndian) {
+    char ordered[sizeof(T)];
+    if (bigEndian)
+        std::reverse_copy(bytes, bytes + sizeof(T), ordered);
+    else
+        std::copy_n(bytes, sizeof(T), ordered);
+    T value;
+    std::memcpy(&value, ordered, sizeof value);
+    return value;
+}
+
+struct FBXDocument {
+    /// The first version whose objects have ids and are connected by them.
+    static constexpr int64_t FIRST_VERSION_7 = 7000;
+
+    int64_t version = FIRST_VERSION_7; ///< Such as 6100 or 7400. A text file may not say.
+    FBXRecord root;                    ///< Unnamed. Its children are the file's sections.
+};
+
+/// Throws unless the version is one whose records this reader understands: 6000 to 7999.
 void checkFBXVersion(int64_t version);
 
 [[nodiscard]] bool isBinaryFBX(std::string_view file);
 [[nodiscard]] bool isTextFBX(std::string_view file);
 
-// Both give an unnamed record whose children are the file's sections.
-[[nodiscard]] FBXRecord parseBinaryFBX(std::string_view file);
-[[nodiscard]] FBXRecord parseTextFBX(std::string_view file);
+[[nodiscard]] FBXDocument parseBinaryFBX(std::string_view file);
+[[nodiscard]] FBXDocument parseTextFBX(std::string_view file);
 
 } // namespace Zorvik

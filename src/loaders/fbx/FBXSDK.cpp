@@ -2,6 +2,7 @@
 
 #include "core/Path.h"
 #include "loaders/fbx/AssimpImport.h"
+#include "loaders/fbx/FBX6Translation.h"
 #include "loaders/fbx/FBXImport.h"
 #include "loaders/fbx/FBXRecord.h"
 #include "loaders/fbx/ImportedScene.h"
@@ -11,6 +12,13 @@
 
 namespace Zorvik {
 namespace {
+
+void importFBXDocument(FBXDocument&& document, ImportedScene& scene) {
+    if (document.version >= FBXDocument::FIRST_VERSION_7)
+        return importFBX(document.root, scene);
+    const FBX6Translation translation(std::move(document.root));
+    importFBX(translation.getDocument(), scene);
+}
 
 std::string readWholeFile(const String& fileName) {
     std::ifstream stream = openAsset(fileName);
@@ -34,9 +42,9 @@ const ImportedScene* FBXSDK::import(const String& fileName) {
         const std::string file = readWholeFile(fileName);
         scene = std::make_unique<ImportedScene>(file.size());
         if (isBinaryFBX(file))
-            importFBX(parseBinaryFBX(file), *scene);
+            importFBXDocument(parseBinaryFBX(file), *scene);
         else if (isTextFBX(file))
-            importFBX(parseTextFBX(file), *scene);
+            importFBXDocument(parseTextFBX(file), *scene);
         else
             importDAEOrDXF(file, getDirectory(toForwardSlashes(fileName)), *scene);
     } catch (const std::exception& error) {

@@ -9,12 +9,21 @@ namespace {
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr const char* CUT_SHORT = "The file is cut short";
 
+/// Older files write arrays as plain lists of values. A list of numbers as long as this is kept as one array, which
+/// is decoded only when it is asked for; shorter ones, like times and scales, stay values of their own.
+constexpr uint32_t MIN_FOLDED_LIST = 32;
+
 bool isSpace(char c) {
     return static_cast<uint8_t>(c) <= ' ';
 }
 
 bool endsWord(char c) {
     return isSpace(c) || c == ',' || c == ':' || c == ';' || c == '{' || c == '}' || c == '"';
+}
+
+bool startsNumber(std::string_view word) {
+    const char first = word.front();
+    return (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
 }
 
 /// A record is `Name: value, value { children }`. Lines mean nothing, except that they end the comments.
@@ -28,12 +37,13 @@ public:
         return first >= 'A' && first <= 'Z' && !readWord().empty() && accept(':');
     }
 
-    FBXRecord parse() {
-        FBXRecord document;
+    FBXDocument parse() {
+        FBXDocument document;
         while (peek() != END)
-            readRecord(document, 0);
-        if (const FBXRecord* version = document["FBXHeaderExtension"].find("FBXVersion"))
-            checkFBXVersion(version->integer());
+            readRecord(document.root, 0);
+        if (const FBXRecord* version = document.root["FBXHeaderExtension"].find("FBXVersion"))
+            document.version = version->integer();
+        checkFBXVersion(document.version);
         return document;
     }
 
@@ -82,6 +92,16 @@ private:
         return file.substr(start, position++ - start);
     }
 
+    /// The same, but a closing character in a comment doesn't count.
+    std::string_view readUpToOutsideComments(char closing) {
+        const size_t start = position;
+        while (position < file.size() && file[position] != closing)
+            position = file[position] == ';' ? std::min(file.find('\n', position), file.size()) : position + 1;
+        if (position == file.size())
+            fail(CUT_SHORT);
+        return file.substr(start, position++ - start);
+    }
+
     void readRecord(FBXRecord& parent, uint32_t depth) {
         if (depth == FBXRecord::MAX_DEPTH)
             fail("The records are nested too deeply");
@@ -113,7 +133,40 @@ private:
             position = start;
             return false;
         }
+        if (record.values.empty() && startsNumber(word) && readList(record, word))
+            return true;
         record.values.push_back(FBXValue::fromToken(word));
+        return true;
+    }
+
+    /// Reads the rest of a long list of numbers, of which `first` was the first, as one array. Reads nothing unless
+    /// the record's values are all numbers.
+    bool readList(FBXRecord& record, std::string_view first) {
+        const size_t resume = position;
+        size_t end = position;
+        uint64_t count = 1;
+        std::string_view word;
+        while (true) {
+            while (accept(',')) {
+            }
+            word = readWord();
+            if (word.empty() || peek() == ':' || !startsNumber(word))
+                break;
+            ++count;
+            end = position;
+        }
+        // The list ends where the next record or the record's children begin, or the file ends.
+        const char next = peek();
+        const bool endsRecord = word.empty() ? next == '{' || next == '}' || next == END : next == ':';
+        if (!endsRecord || count < MIN_FOLDED_LIST || count > UINT32_MAX) {
+            position = resume;
+            return false;
+        }
+        const auto begin = static_cast<size_t>(first.data() - file.data());
+        record.values.push_back({.type = FBXValue::Type::TextArray,
+                                 .count = static_cast<uint32_t>(count),
+                                 .bytes = file.substr(begin, end - begin)});
+        position = end;
         return true;
     }
 
@@ -124,7 +177,7 @@ private:
             fail("Expected an array");
         if (peek() != '}' && (readWord() != "a" || !accept(':')))
             fail("Expected the elements of an array");
-        const std::string_view elements = readUpTo('}');
+        const std::string_view elements = readUpToOutsideComments('}');
         if (static_cast<uint64_t>(count.integer) > std::min<uint64_t>(elements.size(), UINT32_MAX))
             fail("An array has a bad length");
         return {.type = FBXValue::Type::TextArray, .count = static_cast<uint32_t>(count.integer), .bytes = elements};
@@ -140,7 +193,7 @@ bool isTextFBX(std::string_view file) {
     return TextParser(file).startsWithRecord();
 }
 
-FBXRecord parseTextFBX(std::string_view file) {
+FBXDocument parseTextFBX(std::string_view file) {
     return TextParser(file).parse();
 }
 

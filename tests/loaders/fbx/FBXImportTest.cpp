@@ -22,13 +22,25 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
     return text.replace(text.find(from), from.size(), to);
 }
 
+/// Ends a line within each array with a comment.
+std::string withComments(std::string text) {
+    constexpr std::string_view COMMENT = " ; a comment, with } and {\n";
+    for (size_t at = 0; (at = text.find("\na: ", at)) != text.npos;)
+        text.insert(at = text.find(',', at) + 1, COMMENT);
+    return text;
+}
+
 TEST_F(FBXImportTest, EveryEncodingGivesTheSameModel) {
     file = assortedFBXFile();
     write("skin.tga", greyTargaFile(2, 2));
+    const SharedPtr<Model> reference = load(file.binary());
     for (const std::string& bytes :
-         {file.text(), "\xEF\xBB\xBF" + file.text(), file.binary(7400, false), file.binary(7400), file.binary(7700)}) {
+         {file.text(), "\xEF\xBB\xBF" + file.text(), withComments(file.text()), file.binary(7400, false),
+          file.binary(7400), file.binary(7700), file.binary(7400, {.compress = false, .bigEndian = true}),
+          file.binary(7500, {.bigEndian = true})}) {
         const SharedPtr<Model> model = load(bytes);
         ASSERT_TRUE(model) << log.lines().back();
+        expectSameModel(*model, *reference);
         expectSameGeometry(summarize(*model), {3, 3.0, AABox({0, 0, 0}, {2, 2, 0})});
         EXPECT_EQ(model->surfaces[0]->name, "Body:Skin");
         EXPECT_EQ(model->surfaces[0]->material->textures.count(), 1u);
@@ -98,8 +110,8 @@ TEST_F(FBXImportTest, RefusesABadFileWithItsReason) {
 
     const std::pair<std::string, const char*> cases[] = {
         {"", "neither FBX"},
-        {file.binary(6100), "FBX version 6100 is not supported"},
-        {replaced(text, "7400", "6100"), "FBX version 6100 is not supported"},
+        {file.binary(5800), "FBX version 5800 is not supported"},
+        {replaced(text, "7400", "8000"), "FBX version 8000 is not supported"},
         {file.binary().substr(0, 300), "bad length"},
         {text.substr(0, text.size() - 3), "cut short"},
         {text.substr(0, text.find("Connections")), "no Connections"},

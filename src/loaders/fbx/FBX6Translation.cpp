@@ -1,0 +1,453 @@
+#include "loaders/fbx/FBX6Translation.h"
+
+#include "loaders/fbx/ImportedScene.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <map>
+#include <span>
+
+namespace Zorvik {
+namespace {
+
+using Type = FBXValue::Type;
+
+constexpr int64_t ROOT_ID = 0;
+
+FBXValue textValue(std::string_view bytes) {
+    return {.type = Type::Text, .bytes = bytes};
+}
+
+FBXValue integerValue(int64_t number) {
+    return {.type = Type::Integer, .integer = number};
+}
+
+FBXValue realValue(double number) {
+    return {.type = Type::Real, .real = number};
+}
+
+FBXRecord* childOf(FBXRecord& parent, std::string_view name) {
+    for (FBXRecord& child : parent.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+
+/// An object's class and name, from "Class::Name", or "Name\0\1Class" as binary files may have it.
+struct ObjectKey {
+    std::string_view className;
+    std::string_view name;
+
+    auto operator<=>(const ObjectKey&) const = default;
+};
+
+ObjectKey keyOf(std::string_view full) {
+    if (const size_t end = full.find(std::string_view("\0\1", 2)); end != full.npos)
+        return {full.substr(end + 2), full.substr(0, end)};
+    if (const size_t separator = full.find("::"); separator != full.npos)
+        return {full.substr(0, separator), full.substr(separator + 2)};
+    return {{}, full};
+}
+
+/// Connections name the scene's root, which is no object of the file.
+constexpr ObjectKey ROOT_KEY = {"Model", "Scene"};
+
+/// Older names of properties that the scene reads under newer ones.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> RENAMED_PROPERTIES = {{
+    {"Cone angle", "OuterAngle"},
+    {"AspectW", "AspectWidth"},
+    {"AspectH", "AspectHeight"},
+}};
+
+/// "Property: name, type, flags, values" becomes "P: name, type, label, flags, values".
+FBXRecord translateProperties(FBXRecord* properties60) {
+    constexpr size_t LABEL = 2;
+    FBXRecord properties70{.name = "Properties70", .values = {}, .children = {}};
+    if (!properties60)
+        return properties70;
+    properties70.children = std::move(properties60->children);
+    std::map<std::string_view, FBXValue*> names;
+    for (FBXRecord& property : properties70.children) {
+        property.name = "P";
+        if (property.values.size() >= LABEL)
+            property.values.insert(property.values.begin() + LABEL, textValue(""));
+        if (!property.values.empty())
+            names.try_emplace(property.text(), &property.values.front());
+    }
+    for (const auto& [older, newer] : RENAMED_PROPERTIES)
+        if (const auto found = names.find(older); found != names.end() && !names.contains(newer))
+            found->second->bytes = newer;
+    return properties70;
+}
+
+/// Takes the properties out of an object's records.
+FBXRecord takeProperties(FBXRecord& object) {
+    FBXRecord properties = translateProperties(childOf(object, "Properties60"));
+    std::erase_if(object.children, [](const FBXRecord& child) { return child.name == "Properties60"; });
+    return properties;
+}
+
+// The flags of a key, as FBX 7 stores them.
+constexpr int32_t KEY_CONSTANT = 0x2;
+constexpr int32_t KEY_LINEAR = 0x4;
+constexpr int32_t KEY_CUBIC = 0x8;
+constexpr int32_t KEY_TENSION_CONTINUITY_BIAS = 0x200;
+constexpr int32_t KEY_USER_SLOPES = 0x400;
+constexpr int32_t KEY_START_WEIGHTED = 0x1000000;
+constexpr int32_t KEY_END_WEIGHTED = 0x2000000;
+/// A weight of 1 packed into 16 bits.
+constexpr double WHOLE_WEIGHT = 9999.0;
+
+/// Two slopes, or a tension; then two packed weights; then two packed velocities.
+using KeyData = std::array<float, 4>;
+
+/// A number of a list of keys, or a letter that says what the numbers after it mean.
+struct KeyToken {
+    double number = 0.0;
+    int64_t ticks = 0;
+    char letter = 0;
+};
+
+std::vector<KeyToken> tokensOf(const FBXRecord& keys) {
+    std::vector<KeyToken> tokens;
+    if (keys.values.size() == 1 && keys.values.front().type > Type::Text) {
+        for (const double number : keys.array<double>())
+            tokens.push_back({.number = number, .ticks = std::llround(std::clamp(number, -1e18, 1e18))});
+        return tokens;
+    }
+    tokens.reserve(keys.values.size());
+    for (const FBXValue& value : keys.values) {
+        if (value.type == Type::Text && !value.bytes.empty())
+            tokens.push_back({.letter = value.bytes.front()});
+        else if (value.type == Type::Integer && value.elementType == 'C')
+            tokens.push_back({.letter = static_cast<char>(value.integer)});
+        else if (value.type == Type::Integer)
+            tokens.push_back({.number = static_cast<double>(value.integer), .ticks = value.integer});
+        else if (value.type == Type::Real)
+            tokens.push_back({.number = value.real, .ticks = std::llround(std::clamp(value.real, -1e18, 1e18))});
+    }
+    return tokens;
+}
+
+/// Reads "time, value, interpolation..." for each key. Constant keys go on with a letter of their own, cubic ones with
+/// the kind of their slopes and their numbers, then whether they are weighted, and how.
+class KeyReader {
+public:
+    explicit KeyReader(const FBXRecord& keys) : tokens(tokensOf(keys)) {}
+
+    struct Curve {
+        std::vector<int64_t> times;
+        std::vector<float> values;
+        std::vector<int32_t> flags;
+        std::vector<float> data;
+    };
+
+    Curve read() {
+        Curve curve;
+        while (at < tokens.size()) {
+            if (letter())
+                continue; // What is left of a key of a kind not known here.
+            const int64_t time = tokens[at++].ticks;
+            if (!isNumber())
+                break;
+            curve.times.push_back(time);
+            curve.values.push_back(static_cast<float>(number()));
+            KeyData data = {};
+            curve.flags.push_back(readShape(data));
+            curve.data.insert(curve.data.end(), data.begin(), data.end());
+        }
+        return curve;
+    }
+
+private:
+    [[nodiscard]] bool isNumber() const { return at < tokens.size() && !tokens[at].letter; }
+
+    /// Zero and nothing read if the next token isn't one.
+    char letter() { return at < tokens.size() && tokens[at].letter ? tokens[at++].letter : '\0'; }
+    double number() { return isNumber() ? tokens[at++].number : 0.0; }
+
+    int32_t readShape(KeyData& data) {
+        switch (letter()) {
+        case 'C': letter(); return KEY_CONSTANT;
+        case 'U': return readCubic(data);
+        default: return KEY_LINEAR;
+        }
+    }
+
+    int32_t readCubic(KeyData& data) {
+        int32_t flags = KEY_CUBIC;
+        switch (const char slopes = letter()) {
+        case 's':
+        case 'b':
+            flags |= KEY_USER_SLOPES;
+            data[0] = static_cast<float>(number());
+            data[1] = static_cast<float>(number());
+            break;
+        case 't':
+            flags |= KEY_TENSION_CONTINUITY_BIAS;
+            data[0] = static_cast<float>(number());
+            number();
+            number();
+            break;
+        default:
+            // Automatic slopes follow from the neighbouring keys, as they do with no tension. Any that are stored
+            // were worked out in the same way.
+            flags |= KEY_TENSION_CONTINUITY_BIAS;
+            while (slopes && isNumber())
+                number();
+        }
+        if (letter() == 'a') {
+            const auto pack = [](double weight) { return std::lround(std::clamp(weight, 0.0, 1.0) * WHOLE_WEIGHT); };
+            const auto start = static_cast<uint32_t>(pack(number()));
+            const auto end = static_cast<uint32_t>(pack(number()));
+            data[2] = std::bit_cast<float>(start | end << 16);
+            flags |= KEY_START_WEIGHTED | KEY_END_WEIGHTED;
+        }
+        return flags;
+    }
+
+    std::vector<KeyToken> tokens;
+    size_t at = 0;
+};
+
+/// What an object of the file is, as far as its connections go.
+enum class ObjectClass { Root, Node, MeshNode, Material, Texture, Skin, Other, Ignored };
+
+} // namespace
+
+class FBX6Translator {
+public:
+    explicit FBX6Translator(FBX6Translation& translation) : translation(translation) {}
+
+    void translate(FBXRecord& fbx6) {
+        FBXRecord* objectsIn = childOf(fbx6, "Objects");
+        FBXRecord* connectionsIn = childOf(fbx6, "Connections");
+        if (!objectsIn || !connectionsIn)
+            throw ImportError(concat("The file has no ", objectsIn ? "Connections" : "Objects", " section"));
+
+        // Version 6.1 keeps the settings among the objects, and 6.0 has none, so that the defaults hold.
+        FBXRecord* settings = childOf(fbx6, "GlobalSettings");
+        if (!settings)
+            settings = childOf(*objectsIn, "GlobalSettings");
+        if (settings)
+            translation.document.children.push_back(
+                {.name = "GlobalSettings", .values = {}, .children = {takeProperties(*settings)}});
+
+        for (FBXRecord& object : objectsIn->children)
+            translateObject(object);
+        for (const FBXRecord& connection : connectionsIn->children)
+            translateConnection(connection);
+        connectLayeredTextures();
+        if (FBXRecord* takes = childOf(fbx6, "Takes"))
+            for (FBXRecord& take : takes->children)
+                if (take.name == "Take")
+                    translateTake(take);
+
+        translation.document.children.push_back(std::move(objects));
+        translation.document.children.push_back(std::move(connections));
+    }
+
+private:
+    int64_t newId(ObjectClass objectClass) {
+        classes.push_back(objectClass);
+        return static_cast<int64_t>(classes.size()) - 1;
+    }
+
+    /// The id of an object that the file names, or -1.
+    int64_t idOf(std::string_view full) const {
+        const auto found = ids.find(keyOf(full));
+        return found == ids.end() ? -1 : found->second;
+    }
+
+    std::string_view store(std::string bytes) { return translation.storage.emplace_back(std::move(bytes)); }
+
+    template <class T>
+    FBXValue arrayValue(const std::vector<T>& elements) {
+        constexpr char LETTERS[] = {std::is_floating_point_v<T> ? 'f' : 'i', std::is_floating_point_v<T> ? 'd' : 'l'};
+        const std::string_view bytes =
+            store({reinterpret_cast<const char*>(elements.data()), elements.size() * sizeof(T)});
+        return {.type = Type::RawArray,
+                .elementType = LETTERS[sizeof(T) == 8],
+                .count = static_cast<uint32_t>(elements.size()),
+                .bytes = bytes};
+    }
+
+    FBXRecord& addObject(std::string_view type, int64_t id, std::string_view full, std::string_view subtype) {
+        return objects.children.emplace_back(
+            FBXRecord{.name = type, .values = {integerValue(id), textValue(full), textValue(subtype)}, .children = {}});
+    }
+
+    void connect(std::string_view kind, int64_t source, int64_t target, std::string_view property = {}) {
+        FBXRecord& connection = connections.children.emplace_back(FBXRecord{
+            .name = "C", .values = {textValue(kind), integerValue(source), integerValue(target)}, .children = {}});
+        if (!property.empty())
+            connection.values.push_back(textValue(property));
+    }
+
+    static ObjectClass classOf(const FBXRecord& object) {
+        const std::string_view type = object.name;
+        const std::string_view subtype = object.text(1);
+        if (type == "Model")
+            return subtype == "Mesh" ? ObjectClass::MeshNode : ObjectClass::Node;
+        if (type == "Material")
+            return ObjectClass::Material;
+        if (type == "Texture")
+            return ObjectClass::Texture;
+        if (type == "Deformer" && subtype == "Skin")
+            return ObjectClass::Skin;
+        return type == "Deformer" || type == "Geometry" ? ObjectClass::Other : ObjectClass::Ignored;
+    }
+
+    void translateObject(FBXRecord& object) {
+        const ObjectClass objectClass = classOf(object);
+        const std::string_view full = object.text(0);
+        // Of several objects with one name, connections can reach only the first.
+        if (objectClass == ObjectClass::Ignored ||
+            !ids.try_emplace(keyOf(full), static_cast<int64_t>(classes.size())).second)
+            return;
+        const int64_t id = newId(objectClass);
+        const std::string_view subtype = object.text(1);
+        FBXRecord properties = takeProperties(object);
+        if (object.name != "Model") {
+            object.children.push_back(std::move(properties));
+            addObject(object.name, id, full, subtype).children = std::move(object.children);
+            return;
+        }
+
+        if (subtype == "Mesh") {
+            const int64_t geometry = newId(ObjectClass::Other);
+            geometryOf.emplace(id, geometry);
+            addObject("Geometry", geometry, full, subtype).children = std::move(object.children);
+            connect("OO", geometry, id);
+        } else if (!subtype.empty()) {
+            const int64_t attribute = newId(ObjectClass::Other);
+            FBXRecord& record = addObject("NodeAttribute", attribute, full, subtype);
+            if (subtype == "Camera" || subtype == "Light")
+                record.children.push_back(properties);
+            connect("OO", attribute, id);
+        }
+        addObject("Model", id, full, subtype).children.push_back(std::move(properties));
+    }
+
+    void translateConnection(const FBXRecord& connection) {
+        const std::string_view kind = connection.text(0);
+        const int64_t source = idOf(connection.text(1));
+        int64_t target = idOf(connection.text(2));
+        if (source < 0 || target < 0)
+            return;
+        const ObjectClass sourceClass = classes[static_cast<size_t>(source)];
+        const ObjectClass targetClass = classes[static_cast<size_t>(target)];
+        const bool isPlain = kind == "OO";
+        if (isPlain && sourceClass == ObjectClass::Texture && targetClass == ObjectClass::MeshNode) {
+            layeredTextures.try_emplace(target, source);
+            return;
+        }
+        if (isPlain && sourceClass == ObjectClass::Material && targetClass == ObjectClass::MeshNode)
+            materialsOf[target].push_back(source);
+        // A skin deforms the mesh, which is no object of its own here.
+        if (sourceClass == ObjectClass::Skin && geometryOf.contains(target))
+            target = geometryOf.at(target);
+        connect(kind, source, target, connection.text(3));
+    }
+
+    /// A texture that a mesh's layers name instead of a material's colour serves as the diffuse texture of those of
+    /// the mesh's materials that have none.
+    void connectLayeredTextures() {
+        for (const auto& [mesh, texture] : layeredTextures)
+            for (const int64_t material : materialsOf[mesh])
+                connect("OP", texture, material, "DiffuseColor");
+    }
+
+    FBXRecord timeProperty(std::string_view name, int64_t ticks) {
+        return {.name = "P",
+                .values = {textValue(name), textValue("KTime"), textValue("Time"), textValue(""), integerValue(ticks)},
+                .children = {}};
+    }
+
+    void translateTake(const FBXRecord& take) {
+        const int64_t stack = newId(ObjectClass::Other);
+        const FBXRecord* span = take.find("LocalTime");
+        if (!span)
+            span = &take["ReferenceTime"];
+        FBXRecord& stackRecord =
+            addObject("AnimationStack", stack, store(concat("AnimStack::", take.text()).c_str()), "");
+        stackRecord.children.push_back(
+            {.name = "Properties70",
+             .values = {},
+             .children = {timeProperty("LocalStart", span->integer(0)), timeProperty("LocalStop", span->integer(1))}});
+        const int64_t layer = newId(ObjectClass::Other);
+        addObject("AnimationLayer", layer, "AnimLayer::BaseLayer", "");
+        connect("OO", layer, stack);
+
+        for (const FBXRecord& animated : take.children) {
+            const int64_t node = animated.name == "Model" ? idOf(animated.text()) : -1;
+            if (node < 0 || (classes[static_cast<size_t>(node)] != ObjectClass::Node &&
+                             classes[static_cast<size_t>(node)] != ObjectClass::MeshNode))
+                continue;
+            for (const FBXRecord& group : animated.children)
+                if (group.name == "Channel" && group.text() == "Transform")
+                    for (const FBXRecord& channel : group.children)
+                        translateChannel(channel, layer, node);
+        }
+    }
+
+    void translateChannel(const FBXRecord& channel, int64_t layer, int64_t node) {
+        constexpr std::array<std::pair<std::string_view, std::string_view>, 3> PROPERTIES = {
+            {{"T", "Lcl Translation"}, {"R", "Lcl Rotation"}, {"S", "Lcl Scaling"}}};
+        constexpr std::array<std::pair<std::string_view, std::string_view>, 3> AXES = {
+            {{"X", "d|X"}, {"Y", "d|Y"}, {"Z", "d|Z"}}};
+        const auto property =
+            std::ranges::find(PROPERTIES, channel.text(), &std::pair<std::string_view, std::string_view>::first);
+        if (channel.name != "Channel" || property == PROPERTIES.end())
+            return;
+
+        const int64_t curveNode = newId(ObjectClass::Other);
+        FBXRecord properties{.name = "Properties70", .values = {}, .children = {}};
+        for (const FBXRecord& axisChannel : channel.children) {
+            const auto axis =
+                std::ranges::find(AXES, axisChannel.text(), &std::pair<std::string_view, std::string_view>::first);
+            if (axisChannel.name != "Channel" || axis == AXES.end())
+                continue;
+            if (const FBXRecord* fallback = axisChannel.find("Default"))
+                properties.children.push_back({.name = "P",
+                                               .values = {textValue(axis->second), textValue("Number"), textValue(""),
+                                                          textValue("A"), realValue(fallback->real())},
+                                               .children = {}});
+            const KeyReader::Curve keys = KeyReader(axisChannel["Key"]).read();
+            if (keys.times.empty())
+                continue;
+            const int64_t curve = newId(ObjectClass::Other);
+            addObject("AnimationCurve", curve, "AnimCurve::", "").children = {
+                {.name = "KeyTime", .values = {arrayValue(keys.times)}, .children = {}},
+                {.name = "KeyValueFloat", .values = {arrayValue(keys.values)}, .children = {}},
+                {.name = "KeyAttrFlags", .values = {arrayValue(keys.flags)}, .children = {}},
+                {.name = "KeyAttrDataFloat", .values = {arrayValue(keys.data)}, .children = {}},
+                {.name = "KeyAttrRefCount",
+                 .values = {arrayValue(std::vector<int32_t>(keys.times.size(), 1))},
+                 .children = {}}};
+            connect("OP", curve, curveNode, axis->second);
+        }
+        addObject("AnimationCurveNode", curveNode, "AnimCurveNode::", "").children.push_back(std::move(properties));
+        connect("OO", curveNode, layer);
+        connect("OP", curveNode, node, property->second);
+    }
+
+    FBX6Translation& translation;
+    FBXRecord objects{.name = "Objects", .values = {}, .children = {}};
+    FBXRecord connections{.name = "Connections", .values = {}, .children = {}};
+
+    /// By id.
+    std::vector<ObjectClass> classes = {ObjectClass::Root};
+    // Not hashed, because the file chooses the names and could make them all collide.
+    std::map<ObjectKey, int64_t> ids = {{ROOT_KEY, ROOT_ID}};
+    std::map<int64_t, int64_t> geometryOf;
+    std::map<int64_t, int64_t> layeredTextures;
+    std::map<int64_t, std::vector<int64_t>> materialsOf;
+};
+
+FBX6Translation::FBX6Translation(FBXRecord&& fbx6) {
+    FBX6Translator(*this).translate(fbx6);
+}
+
+} // namespace Zorvik

@@ -1,0 +1,165 @@
+#include "FBXFixture.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "scene/Level.h"
+#include "scene/Scene.h"
+
+namespace Zorvik::Test {
+namespace {
+
+/// Every form that an FBX 6 file of the assorted scene may take.
+std::vector<std::pair<const char*, std::string>> fbx6Encodings() {
+    const FBX6File file = assortedFBX6File();
+    FBX6File older = file;
+    older.version = 6000;
+    std::erase_if(older.sections[3].children, [](const FBXFile::Record& r) { return r.name == "GlobalSettings"; });
+    return {{"text", file.text()},
+            {"6.0 text without settings", older.text()},
+            {"binary", file.binary({.compress = false, .classAfterName = false})},
+            {"compressed binary", file.binary()},
+            {"big-endian binary", file.binary({.bigEndian = true, .classAfterName = false})},
+            {"binary with classes after names", file.binary({.classAfterName = true})}};
+}
+
+/// A grid of `side` by `side` quads in the plane z = 0, with a normal and a texture coordinate for each corner.
+FBXFile::Records grid(int32_t side) {
+    Reals points;
+    Reals uvs;
+    for (int32_t i = 0; i < (side + 1) * (side + 1); ++i) {
+        points.insert(points.end(), {double(i % (side + 1)), double(i / (side + 1)), 0});
+        uvs.insert(uvs.end(), {double(i % (side + 1)) / side, double(i / (side + 1)) / side});
+    }
+    Ints corners;
+    for (int32_t quad = 0; quad < side * side; ++quad) {
+        const int32_t first = quad + quad / side;
+        corners.insert(corners.end(), {first, first + 1, first + side + 2, ~(first + side + 1)});
+    }
+    const Reals normals = [&] {
+        Reals up;
+        for (size_t i = 0; i < corners.size(); ++i)
+            up.insert(up.end(), {0, 0, 1});
+        return up;
+    }();
+    return FBXFile::polygons(
+        points, corners,
+        {FBXFile::element("Normal", "ByPolygonVertex", normals), FBXFile::element("UV", "ByControlPoint", uvs)});
+}
+
+/// Just one mesh, in centimetres and with Y up.
+FBX6File meshFile(FBXFile::Records geometry) {
+    geometry.insert(geometry.begin(), {"Properties60", {}, {}});
+    FBX6File file;
+    file.sections = {{"FBXHeaderExtension", {}, {{"FBXVersion", {int32_t(file.version)}}}},
+                     {"Objects", {}, {{"Model", {"Model::Grid", "Mesh"}, std::move(geometry)}}},
+                     {"Connections", {}, {{"Connect", {"OO", "Model::Grid", "Model::Scene"}}}}};
+    return file;
+}
+
+class FBX6Test : public FBXFixture {
+protected:
+    void SetUp() override {
+        write("skin.tga", greyTargaFile(2, 2));
+        write("sole.tga", greyTargaFile(2, 2));
+    }
+
+    SharedPtr<Level> loadLevel(const std::string& bytes) {
+        auto level = makeShared<Level>(scene.get(), pool.get());
+        EXPECT_TRUE(level->Load(write("level.fbx", bytes)));
+        return level;
+    }
+
+    const SharedPtr<Scene> scene = makeShared<Scene>();
+};
+
+TEST_F(FBX6Test, GivesTheModelOfItsFBX7Twin) {
+    const SharedPtr<Model> twin = load(assortedFBX6Twin().binary());
+    ASSERT_TRUE(twin) << testing::PrintToString(log.lines());
+    for (const auto& [form, bytes] : fbx6Encodings()) {
+        SCOPED_TRACE(form);
+        const SharedPtr<Model> model = load(bytes);
+        ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+        expectSameModel(*model, *twin);
+    }
+
+    // Centimetres with Y up become metres with Z up; one control point of the leg has two texture coordinates.
+    const Surface& leg = *twin->surfaces[0];
+    EXPECT_EQ(leg.name, "Leg:Skin");
+    EXPECT_VEC3_NEAR(leg.mesh->positions[0], {-0.1f, 0, 1});
+    const uint32_t seam = leg.mesh->texCoords.find(Vector2(0.9f, 0.5f));
+    ASSERT_LT(seam, leg.mesh->texCoords.count());
+    EXPECT_VEC3_NEAR(leg.mesh->positions[seam], {0.1f, 0, 0.5f});
+    EXPECT_VEC4_NEAR(leg.mesh->boneWeights[2], {0.5f, 0.5f, 0, 0});
+    EXPECT_EQ(leg.material->color, Color(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(twin->surfaces[1]->name, "Sole:Rubber");
+    EXPECT_EQ(twin->surfaces[1]->material->textures.count(), 1u);
+    EXPECT_EQ(twin->bindPoses.count(), 2u);
+    EXPECT_EQ(twin->getLocator("Toe")->boneName, "Knee");
+    EXPECT_EQ(dynamic_cast<ModelAnimation&>(**twin->animations.get("Walk")).get_totalframes(), 31u);
+}
+
+TEST_F(FBX6Test, GivesTheLevelOfItsFBX7Twin) {
+    const SharedPtr<Level> twin = loadLevel(assortedFBX6Twin().binary());
+    for (const auto& [form, bytes] : fbx6Encodings()) {
+        SCOPED_TRACE(form);
+        const SharedPtr<Level> level = loadLevel(bytes);
+        ASSERT_EQ(level->getObjectCount(), twin->getObjectCount());
+        for (const char* name : {"Leg", "Sole"}) {
+            const Object& object = *level->getObject(name);
+            EXPECT_TRANSFORM_NEAR(object.get_xForm(), twin->getObject(name)->get_xForm());
+            expectSameModel(*object.get_model(), *twin->getObject(name)->get_model());
+        }
+
+        const Camera& camera = *level->getCamera("Eye");
+        const Camera& twinCamera = *twin->getCamera("Eye");
+        EXPECT_TRANSFORM_NEAR(camera.get_xForm(), twinCamera.get_xForm());
+        const Projection& lens = camera.getProjection();
+        EXPECT_VEC4_NEAR(Vector4(lens.fovy, lens.aspect, lens.zNear, lens.zFar), {40, 1920.0f / 1080, 0.1f, 100});
+
+        const auto& light = dynamic_cast<const SpotLight&>(*level->getLight("Lamp"));
+        const Light& twinLight = *twin->getLight("Lamp");
+        EXPECT_TRANSFORM_NEAR(light.get_xForm(), twinLight.get_xForm());
+        EXPECT_EQ(light.color, twinLight.color);
+        EXPECT_TRUE(light.castsShadows());
+        EXPECT_FLOAT_EQ(light.get_angle(), PI / 3);
+        EXPECT_VEC3_NEAR(light.get_scale(), {5, 5, 5});
+
+        EXPECT_EQ(level->getLocator("ZLOC_Toe")->get_position(), twin->getLocator("ZLOC_Toe")->get_position());
+    }
+    EXPECT_VEC3_NEAR(twin->getCamera("Eye")->get_position(), {0, -4, 1});
+}
+
+TEST_F(FBX6Test, ReadsListsOverManyLinesWithComments) {
+    file.setSettings({});
+    file.mesh("Grid", grid(4));
+    const SharedPtr<Model> twin = load(file.binary());
+    std::string text = meshFile(grid(4)).text();
+    ASSERT_NE(text.find("\n,"), text.npos);
+    constexpr std::string_view COMMENT = " ; a comment, with } and {";
+    for (size_t at = 0; (at = text.find("\n,", at)) != text.npos; at += COMMENT.size() + 2)
+        text.insert(at, COMMENT);
+    for (const std::string& bytes : {meshFile(grid(4)).text(), text}) {
+        const SharedPtr<Model> model = load(bytes);
+        ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+        expectSameModel(*model, *twin);
+    }
+    EXPECT_EQ(twin->surfaces[0]->mesh->indices.count(), 96u);
+}
+
+TEST_F(FBX6Test, RefusesAFileWithoutObjectsOrConnections) {
+    FBX6File withoutObjects = meshFile({});
+    withoutObjects.sections.erase(withoutObjects.sections.begin() + 1);
+    FBX6File withoutConnections = meshFile({});
+    withoutConnections.sections.pop_back();
+    FBX6File tooOld = meshFile({});
+    tooOld.version = 5800;
+    tooOld.sections[0].children[0].values[0] = 5800;
+    for (const auto& [bytes, reason] : {std::pair{withoutObjects.text(), "no Objects section"},
+                                        {withoutConnections.binary(), "no Connections section"},
+                                        {tooOld.text(), "FBX version 5800 is not supported"}}) {
+        EXPECT_FALSE(load(bytes));
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr(reason)));
+    }
+}
+
+} // namespace
+} // namespace Zorvik::Test
