@@ -54,8 +54,39 @@ const std::string& largeModel() {
     return path;
 }
 
+/// The same ground as FBX 6 writes it, which leaves meshes in their nodes and connects objects by name.
+const std::string& largeFBX6Model() {
+    static const std::string path =
+        directory.write("ground6.fbx", Test::fbx6MeshFile("Ground", terrain(500), "Grass").binary());
+    return path;
+}
+
+/// Text keeps most of its numbers in arrays in FBX 7, and in plain lists in FBX 6.
+const std::string& largeTextModel(bool fbx6) {
+    static const std::string fbx7Path = [] {
+        FBXFile file;
+        file.material(file.mesh("Ground", terrain(500)), "Grass");
+        return directory.write("ground-text.fbx", file.text());
+    }();
+    static const std::string fbx6Path =
+        directory.write("ground6-text.fbx", Test::fbx6MeshFile("Ground", terrain(500), "Grass").text());
+    return fbx6 ? fbx6Path : fbx7Path;
+}
+
 void fbxEngine(benchmark::State& state) {
     loadWithEngine(state, largeModel());
+}
+
+void fbx6Engine(benchmark::State& state) {
+    loadWithEngine(state, largeFBX6Model());
+}
+
+void fbxText(benchmark::State& state) {
+    loadWithEngine(state, largeTextModel(false));
+}
+
+void fbx6Text(benchmark::State& state) {
+    loadWithEngine(state, largeTextModel(true));
 }
 
 void fbxAssimp(benchmark::State& state) {
@@ -113,6 +144,9 @@ void fbxBake(benchmark::State& state) {
 }
 
 BENCHMARK(fbxEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(fbx6Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(fbxText)->Unit(benchmark::kMillisecond);
+BENCHMARK(fbx6Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbxAssimp)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbxBake)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(level)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -121,6 +155,8 @@ const AtMost fbxTime{"FBX of 500,000 triangles, time / Assimp's", "fbxEngine", "
 const AtMost fbxMemory{"FBX of 500,000 triangles, peak memory / Assimp's", "fbxEngine", "fbxAssimp", 1.0, PEAK_MEMORY};
 const AtMost bakeRrs{"Baking 64 bones that undo their parents' scaling / bones that don't", "fbxBake/2", "fbxBake/1",
                      3.0};
+const AtMost fbx6Time{"FBX 6 of 500,000 triangles, time / FBX 7's", "fbx6Engine", "fbxEngine", 1.2};
+const AtMost fbx6TextTime{"FBX 6 text of 500,000 triangles, time / FBX 7 text's", "fbx6Text", "fbxText", 1.2};
 const AtMost levelGrowth{"Level, cost per node at 5,000 / at 500", "level/5000", "level/500", 2.0};
 
 } // namespace

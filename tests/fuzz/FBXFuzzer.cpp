@@ -10,7 +10,15 @@ namespace {
 
 std::vector<std::string> makeSeeds() {
     const Zorvik::Test::FBXFile file = Zorvik::Test::assortedFBXFile();
-    return {file.text(), file.binary(7400, false), file.binary(7400), file.binary(7500)};
+    const Zorvik::Test::FBX6File fbx6 = Zorvik::Test::assortedFBX6File();
+    return {file.text(),
+            file.binary(7400, false),
+            file.binary(7400),
+            file.binary(7500),
+            file.binary(7400, {.compress = false, .bigEndian = true}),
+            fbx6.text(),
+            fbx6.binary({.compress = false, .classAfterName = false}),
+            fbx6.binary({.bigEndian = true, .classAfterName = false})};
 }
 
 } // namespace

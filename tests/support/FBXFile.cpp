@@ -436,6 +436,27 @@ std::string FBX6File::binary(const BinaryForm& form) const {
     return binaryFile(sections, version, form);
 }
 
+FBX6File fbx6MeshFile(const std::string& name, FBXFile::Records geometry, const std::string& materialName) {
+    geometry.insert(geometry.begin(), {"Properties60", {}, {}});
+    FBX6File file;
+    FBXFile::Records objects = {{"Model", {"Model::" + name, "Mesh"}, std::move(geometry)}};
+    FBXFile::Records connections = {connect("Model::" + name, "Model::Scene")};
+    if (!materialName.empty()) {
+        objects.push_back(material(materialName, "lambert", {}));
+        connections.push_back(connect("Material::" + materialName, "Model::" + name));
+    }
+    objects.push_back({"GlobalSettings",
+                       {},
+                       {{"Properties60",
+                         {},
+                         {property("UpAxis", "int", {2}), property("FrontAxis", "int", {1}),
+                          property("FrontAxisSign", "int", {-1}), property("UnitScaleFactor", "double", {100})}}}});
+    file.sections = {{"FBXHeaderExtension", {}, {{"FBXVersion", {int32_t(file.version)}}}},
+                     {"Objects", {}, std::move(objects)},
+                     {"Connections", {}, std::move(connections)}};
+    return file;
+}
+
 FBX6File assortedFBX6File() {
     const Record globalSettings{
         "GlobalSettings",

@@ -112,6 +112,10 @@ struct FBX6File {
     FBXFile::Records sections;
 };
 
+/// One mesh at the root, and its material unless `material` is empty. Like an `FBXFile`, in metres and with Z up.
+[[nodiscard]] FBX6File fbx6MeshFile(const std::string& name, FBXFile::Records geometry,
+                                    const std::string& material = {});
+
 /// A leg of two bones, skinned and textured, that a take bends; a sole with a texture on its layers; a camera and a
 /// spot light. In centimetres and with Y up.
 [[nodiscard]] FBX6File assortedFBX6File();

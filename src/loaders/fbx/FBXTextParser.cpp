@@ -2,6 +2,7 @@
 #include "loaders/fbx/ImportedScene.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Zorvik {
 namespace {
@@ -20,6 +21,23 @@ bool isSpace(char c) {
 bool endsWord(char c) {
     return isSpace(c) || c == ',' || c == ':' || c == ';' || c == '{' || c == '}' || c == '"';
 }
+
+/// What a character may be in a list of numbers. A digit may also start one, and a letter go on with it.
+enum class Kind : uint8_t { Separator, Comment, Digit, Letter, Other };
+
+constexpr std::array<Kind, 256> KINDS = [] {
+    std::array<Kind, 256> kinds{};
+    for (size_t c = 0; c < kinds.size(); ++c) {
+        const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '#';
+        const bool isDigit = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+        kinds[c] = c <= ' ' || c == ',' ? Kind::Separator
+                   : c == ';'           ? Kind::Comment
+                   : isDigit            ? Kind::Digit
+                   : isLetter           ? Kind::Letter
+                                        : Kind::Other;
+    }
+    return kinds;
+}();
 
 bool startsNumber(std::string_view word) {
     const char first = word.front();
@@ -140,34 +158,47 @@ private:
     }
 
     /// Reads the rest of a long list of numbers, of which `first` was the first, as one array. Reads nothing unless
-    /// the record's values are all numbers.
+    /// the record's values are all numbers. Lists hold most of a file, so this looks at each character only once.
     bool readList(FBXRecord& record, std::string_view first) {
-        const size_t resume = position;
+        size_t at = position;
         size_t end = position;
         uint64_t count = 1;
-        std::string_view word;
-        while (true) {
-            while (accept(',')) {
-            }
-            word = readWord();
-            if (word.empty() || peek() == ':' || !startsNumber(word))
+        bool inNumber = false;
+        for (; at < file.size(); ++at) {
+            const Kind kind = KINDS[static_cast<uint8_t>(file[at])];
+            if (kind == Kind::Separator) {
+                inNumber = false;
+            } else if (kind == Kind::Comment) {
+                at = std::min(file.find('\n', at), file.size() - 1);
+                inNumber = false;
+            } else if (kind == Kind::Digit || (inNumber && kind == Kind::Letter)) {
+                count += !inNumber;
+                inNumber = true;
+                end = at + 1;
+            } else {
                 break;
-            ++count;
-            end = position;
+            }
         }
-        // The list ends where the next record or the record's children begin, or the file ends.
-        const char next = peek();
-        const bool endsRecord = word.empty() ? next == '{' || next == '}' || next == END : next == ':';
-        if (!endsRecord || count < MIN_FOLDED_LIST || count > UINT32_MAX) {
-            position = resume;
+        if (!endsRecord(at) || count < MIN_FOLDED_LIST || count > UINT32_MAX)
             return false;
-        }
         const auto begin = static_cast<size_t>(first.data() - file.data());
         record.values.push_back({.type = FBXValue::Type::TextArray,
                                  .count = static_cast<uint32_t>(count),
                                  .bytes = file.substr(begin, end - begin)});
         position = end;
         return true;
+    }
+
+    /// Whether the values of a record end at `at`, where the next record or the record's children begin, or the file
+    /// ends.
+    bool endsRecord(size_t at) {
+        if (at == file.size() || file[at] == '{' || file[at] == '}')
+            return true;
+        const size_t resume = position;
+        position = at;
+        const bool isName = !readWord().empty() && peek() == ':';
+        position = resume;
+        return isName;
     }
 
     /// `*3 { a: 1,2,3 }`, after the star.

@@ -45,16 +45,6 @@ FBXFile::Records grid(int32_t side) {
         {FBXFile::element("Normal", "ByPolygonVertex", normals), FBXFile::element("UV", "ByControlPoint", uvs)});
 }
 
-/// Just one mesh, in centimetres and with Y up.
-FBX6File meshFile(FBXFile::Records geometry) {
-    geometry.insert(geometry.begin(), {"Properties60", {}, {}});
-    FBX6File file;
-    file.sections = {{"FBXHeaderExtension", {}, {{"FBXVersion", {int32_t(file.version)}}}},
-                     {"Objects", {}, {{"Model", {"Model::Grid", "Mesh"}, std::move(geometry)}}},
-                     {"Connections", {}, {{"Connect", {"OO", "Model::Grid", "Model::Scene"}}}}};
-    return file;
-}
-
 class FBX6Test : public FBXFixture {
 protected:
     void SetUp() override {
@@ -129,15 +119,14 @@ TEST_F(FBX6Test, GivesTheLevelOfItsFBX7Twin) {
 }
 
 TEST_F(FBX6Test, ReadsListsOverManyLinesWithComments) {
-    file.setSettings({});
     file.mesh("Grid", grid(4));
     const SharedPtr<Model> twin = load(file.binary());
-    std::string text = meshFile(grid(4)).text();
+    std::string text = fbx6MeshFile("Grid", grid(4)).text();
     ASSERT_NE(text.find("\n,"), text.npos);
     constexpr std::string_view COMMENT = " ; a comment, with } and {";
     for (size_t at = 0; (at = text.find("\n,", at)) != text.npos; at += COMMENT.size() + 2)
         text.insert(at, COMMENT);
-    for (const std::string& bytes : {meshFile(grid(4)).text(), text}) {
+    for (const std::string& bytes : {fbx6MeshFile("Grid", grid(4)).text(), text}) {
         const SharedPtr<Model> model = load(bytes);
         ASSERT_TRUE(model) << testing::PrintToString(log.lines());
         expectSameModel(*model, *twin);
@@ -146,11 +135,11 @@ TEST_F(FBX6Test, ReadsListsOverManyLinesWithComments) {
 }
 
 TEST_F(FBX6Test, RefusesAFileWithoutObjectsOrConnections) {
-    FBX6File withoutObjects = meshFile({});
+    FBX6File withoutObjects = fbx6MeshFile("Grid", {});
     withoutObjects.sections.erase(withoutObjects.sections.begin() + 1);
-    FBX6File withoutConnections = meshFile({});
+    FBX6File withoutConnections = fbx6MeshFile("Grid", {});
     withoutConnections.sections.pop_back();
-    FBX6File tooOld = meshFile({});
+    FBX6File tooOld = fbx6MeshFile("Grid", {});
     tooOld.version = 5800;
     tooOld.sections[0].children[0].values[0] = 5800;
     for (const auto& [bytes, reason] : {std::pair{withoutObjects.text(), "no Objects section"},
