@@ -109,11 +109,19 @@ struct KeyToken {
     char letter = 0;
 };
 
+/// The nearest whole number of ticks; none for what is no number.
+int64_t ticksOf(double number) {
+    constexpr double LIMIT = 1e18;
+    return std::isnan(number) ? 0 : std::llround(std::clamp(number, -LIMIT, LIMIT));
+}
+
 std::vector<KeyToken> tokensOf(const FBXRecord& keys) {
     std::vector<KeyToken> tokens;
-    if (keys.values.size() == 1 && keys.values.front().type > Type::Text) {
+    const bool isArray = keys.values.size() == 1 && keys.values.front().type != Type::Integer &&
+                         keys.values.front().type != Type::Real && keys.values.front().type != Type::Text;
+    if (isArray) {
         for (const double number : keys.array<double>())
-            tokens.push_back({.number = number, .ticks = std::llround(std::clamp(number, -1e18, 1e18))});
+            tokens.push_back({.number = number, .ticks = ticksOf(number)});
         return tokens;
     }
     tokens.reserve(keys.values.size());
@@ -125,7 +133,7 @@ std::vector<KeyToken> tokensOf(const FBXRecord& keys) {
         else if (value.type == Type::Integer)
             tokens.push_back({.number = static_cast<double>(value.integer), .ticks = value.integer});
         else if (value.type == Type::Real)
-            tokens.push_back({.number = value.real, .ticks = std::llround(std::clamp(value.real, -1e18, 1e18))});
+            tokens.push_back({.number = value.real, .ticks = ticksOf(value.real)});
     }
     return tokens;
 }
@@ -191,8 +199,8 @@ private:
             number();
             break;
         default:
-            // Automatic slopes follow from the neighbouring keys, as they do with no tension. Any that are stored
-            // were worked out in the same way.
+            // Automatic slopes follow from the neighbouring keys, as they do with no tension. Numbers stored with
+            // them are passed over.
             flags |= KEY_TENSION_CONTINUITY_BIAS;
             while (slopes && isNumber())
                 number();
