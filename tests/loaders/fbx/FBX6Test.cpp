@@ -134,6 +134,36 @@ TEST_F(FBX6Test, ReadsListsOverManyLinesWithComments) {
     EXPECT_EQ(twin->surfaces[0]->mesh->indices.count(), 96u);
 }
 
+FBXFile::Record& childNamed(FBXFile::Record& parent, const std::string& name, const std::string& value) {
+    for (FBXFile::Record& child : parent.children)
+        if (child.name == name && !child.values.empty() && child.values[0] == FBXFile::Record::Value(value))
+            return child;
+    throw std::runtime_error("No " + name + " " + value);
+}
+
+TEST_F(FBX6Test, ReadsKeysOfEveryKind) {
+    constexpr int64_t STEP = 46'186'158'000 / 10;
+    FBX6File fbx6 = assortedFBX6File();
+    FBXFile::Record takes{"Takes", {}, {fbx6.sections[6].children[1]}};
+    FBXFile::Record& knee = childNamed(takes.children[0], "Model", "Model::Knee");
+    FBXFile::Record& bend =
+        childNamed(childNamed(childNamed(knee, "Channel", "Transform"), "Channel", "R"), "Channel", "Z");
+    for (FBXFile::Record& child : bend.children)
+        if (child.name == "Key")
+            child.values = {int64_t{0}, 0.0, 'U',      'a',      'n',  STEP, 10.0,     'U',  't', 0.5,
+                            0.0,        0.0, 'n',      2 * STEP, 20.0, 'U',  's',      1.0,  2.0, 'a',
+                            0.3,        0.3, 3 * STEP, 30.0,     'C',  'n',  4 * STEP, 40.0, 'L'};
+    fbx6.sections[6] = takes;
+    const SharedPtr<Model> model = load(fbx6.text());
+    ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+    auto& walk = dynamic_cast<ModelAnimation&>(**model->animations.get("Walk"));
+    // The knee turns about z by its pre-rotation of 10 degrees and then by the key.
+    for (uint32_t key = 0; key < 5; ++key) {
+        const Quaternion& turn = walk.getFrame(3 * key)->find(1)->get_quaternion();
+        EXPECT_NEAR(2 * std::atan2(turn.z, turn.w) * 180 / PI, 10.0 + 10 * key, 1e-3) << "key " << key;
+    }
+}
+
 TEST_F(FBX6Test, RefusesAFileWithoutObjectsOrConnections) {
     FBX6File withoutObjects = fbx6MeshFile("Grid", {});
     withoutObjects.sections.erase(withoutObjects.sections.begin() + 1);
