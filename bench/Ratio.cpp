@@ -1,4 +1,5 @@
 #include "Ratio.h"
+#include "loaders/fbx/ImportProcess.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +100,8 @@ CounterAtMost::CounterAtMost(const char* title, const char* subject, const char*
 } // namespace Zorvik::Bench
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = Zorvik::serveImportIfAsked())
+        return *exitCode;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

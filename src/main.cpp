@@ -1,3 +1,4 @@
+#include "loaders/fbx/ImportProcess.h"
 #include "runtime/Program.h"
 
 #include <cstdint>
@@ -6,5 +7,8 @@
 extern "C" const uint32_t NvOptimusEnablement = 1;
 
 int main(int argc, char** argv) {
+    // Before anything of a normal start, which takes no notice of the environment.
+    if (const std::optional<int> exitCode = Zorvik::serveImportIfAsked())
+        return *exitCode;
     return Zorvik::runProgram(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "core/LogSinks.h"
 
+#include "core/Platform.h"
+
 #include <cstdio>
 
 namespace Zorvik {
@@ -38,7 +40,8 @@ void LogFile::writeLine(std::string_view prefix, const String& text) {
 
 SharedPtr<LogList> createLogs() {
     auto logs = makeShared<LogList>();
-    logs->add(makeShared<LogFile>("Zorvik.log"));
+    if (!isHelperProcess())
+        logs->add(makeShared<LogFile>("Zorvik.log"));
     logs->add(makeShared<ConsoleLog>());
     return logs;
 }

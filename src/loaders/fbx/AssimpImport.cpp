@@ -1,6 +1,8 @@
 #include "loaders/fbx/AssimpImport.h"
 
+#include "loaders/fbx/ImportProcess.h"
 #include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/SceneCodec.h"
 #include "loaders/fbx/Triangulation.h"
 
 #include <assimp/Importer.hpp>
@@ -201,7 +203,8 @@ class SceneConverter {
 public:
     SceneConverter(const aiScene& source, ImportedScene& scene) : source(source), scene(scene) {}
 
-    void convert(const String& directory) {
+    /// Leaves the scene unfinished, and returns the conversion that finishes it.
+    [[nodiscard]] Affine convert(const String& directory) {
         for (const aiMaterial* material : std::span(source.mMaterials, source.mNumMaterials))
             scene.materials.push_back(convertMaterial(*material, directory));
         collectNames();
@@ -219,7 +222,7 @@ public:
 
         // Assimp's root turns the scene Y-up and scales it to metres.
         const Affine yUpToZUp = {.axes = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}};
-        scene.finish(yUpToZUp * toAffine(root.mTransformation));
+        return yUpToZUp * toAffine(root.mTransformation);
     }
 
 private:
@@ -330,6 +333,11 @@ private:
 } // namespace
 
 void importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene) {
+    recogniseFormat(file);
+    decodeScene(importInOwnProcess(file, directory), scene);
+}
+
+Affine readWithAssimp(std::string_view file, const String& directory, ImportedScene& scene) {
     const char* format = recogniseFormat(file);
     Assimp::Importer importer;
     // Otherwise Assimp makes up a mesh for a file that has none.
@@ -340,7 +348,7 @@ void importDAEOrDXF(std::string_view file, const String& directory, ImportedScen
         importer.ReadFileFromMemory(file.data(), file.size(), aiProcess_ValidateDataStructure, format);
     if (!source)
         throw ImportError(importer.GetErrorString());
-    SceneConverter(*source, scene).convert(directory);
+    return SceneConverter(*source, scene).convert(directory);
 }
 
 } // namespace Zorvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loaders/fbx/Affine.h"
+
 #include <string_view>
 
 namespace Zorvik {
@@ -8,7 +10,11 @@ class String;
 struct ImportedScene;
 
 /// The front end for DAE and DXF: fills an empty scene from a file's bytes, or throws an `ImportError`.
-/// `directory` is put ahead of relative texture paths.
+/// `directory` is put ahead of relative texture paths. Assimp runs in an import process (ImportProcess.h).
 void importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene);
+
+/// What the import process does: reads the file with Assimp, here, into a scene that it leaves unfinished. Returns the
+/// conversion that `ImportedScene::finish` is to be given.
+[[nodiscard]] Affine readWithAssimp(std::string_view file, const String& directory, ImportedScene& scene);
 
 } // namespace Zorvik

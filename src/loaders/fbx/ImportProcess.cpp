@@ -1,0 +1,427 @@
+#include "loaders/fbx/ImportProcess.h"
+
+#include "core/Platform.h"
+#include "loaders/fbx/AssimpImport.h"
+#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/SceneCodec.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace Zorvik {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::string_view IMPORT_JOB = "import";
+/// How often the engine looks at the import process's size. Between two looks the limit on its address space, where
+/// there is one, keeps it from growing much.
+constexpr milliseconds WATCH_PERIOD{10};
+/// The process is stopped this far below its limit, since it may grow by that much between two looks.
+constexpr uint64_t WATCH_HEADROOM = uint64_t{16} << 20;
+/// The CPU time that the import process gives itself, in case the engine that should stop it has gone.
+constexpr rlim_t CPU_SECONDS = 12;
+constexpr size_t READ_CHUNK = size_t{1} << 16;
+
+// The sanitizers reserve terabytes of address space, so under them only the engine's watch bounds the memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool LIMIT_ADDRESS_SPACE = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool LIMIT_ADDRESS_SPACE = false;
+#else
+constexpr bool LIMIT_ADDRESS_SPACE = true;
+#endif
+#else
+constexpr bool LIMIT_ADDRESS_SPACE = true;
+#endif
+
+/// What the import process writes: this, then the encoded scene or the reason of its failure.
+struct ReplyHeader {
+    static constexpr uint32_t MAGIC = 0x5A494D50;
+    enum Kind : uint32_t { SCENE, FAILURE };
+
+    uint32_t magic = MAGIC;
+    Kind kind = SCENE;
+    uint64_t peakBytes = 0;
+};
+
+thread_local ImportUsage lastUsage;
+/// In the import process.
+std::atomic<bool> allocationFailed = false;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~Descriptor() {
+        if (fd >= 0)
+            close(fd);
+    }
+
+    [[nodiscard]] int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+[[noreturn]] void failSystem(const char* call) {
+    throw ImportError(String("Unable to start the import process: ", call, " failed: ", std::strerror(errno)));
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+/// The peak resident size of a process, or 0 once it has ended.
+uint64_t peakBytesOf(pid_t process) {
+    constexpr uint64_t BYTES_PER_KB = 1024;
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string word; status >> word;)
+        if (word == "VmHWM:") {
+            uint64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * BYTES_PER_KB;
+        }
+    return 0;
+}
+
+/// The import process's standard input: the directory's length and the directory, then the file.
+Descriptor makeInput(std::string_view file, const String& directory) {
+    Descriptor input(memfd_create("import", MFD_CLOEXEC));
+    if (input.get() < 0)
+        failSystem("memfd_create");
+    const uint64_t directoryLength = directory.length();
+    if (!writeAll(input.get(), {reinterpret_cast<const char*>(&directoryLength), sizeof directoryLength}) ||
+        !writeAll(input.get(), directory.view()) || !writeAll(input.get(), file) ||
+        lseek(input.get(), 0, SEEK_SET) != 0)
+        failSystem("write");
+    return input;
+}
+
+std::vector<std::string> environmentForImport() {
+    std::vector<std::string> entries;
+    const std::string marker = std::string(HELPER_PROCESS_VARIABLE) + "=";
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string_view(*entry).substr(0, marker.size()) != marker)
+            entries.emplace_back(*entry);
+    entries.push_back(marker + std::string(IMPORT_JOB));
+    return entries;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+/// A started import process, which is killed, with anything it started, and reaped however the import ends.
+class ImportChild {
+public:
+    ImportChild(const Descriptor& input, const Descriptor& output) {
+        posix_spawn_file_actions_t actions;
+        posix_spawnattr_t attributes;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+        // Every other descriptor of the engine stays with the engine; the process has none but these.
+        posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output.get(), STDOUT_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+        std::array<char, PATH_MAX> program{};
+        const ssize_t length = readlink("/proc/self/exe", program.data(), program.size() - 1);
+        std::vector<std::string> arguments = {length > 0 ? std::string(program.data(), length) : "import"};
+        std::vector<std::string> environment = environmentForImport();
+        const int error = posix_spawn(&process, "/proc/self/exe", &actions, &attributes, pointersTo(arguments).data(),
+                                      pointersTo(environment).data());
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (error != 0) {
+            errno = error;
+            failSystem("posix_spawn");
+        }
+        ended = Descriptor(static_cast<int>(syscall(SYS_pidfd_open, process, 0)));
+        if (ended.get() < 0) {
+            kill();
+            reap();
+            failSystem("pidfd_open");
+        }
+    }
+    ImportChild(const ImportChild&) = delete;
+    ImportChild& operator=(const ImportChild&) = delete;
+    ~ImportChild() {
+        if (!status) {
+            kill();
+            reap();
+        }
+    }
+
+    /// Readable once the process has ended.
+    [[nodiscard]] int endDescriptor() const { return ended.get(); }
+    [[nodiscard]] pid_t id() const { return process; }
+
+    void kill() const { ::kill(-process, SIGKILL); }
+
+    /// Waits for the end, which has come or is on its way.
+    int reap() {
+        if (!status) {
+            // Whatever it started may still run, and goes with it.
+            kill();
+            int result = 0;
+            while (waitpid(process, &result, 0) < 0 && errno == EINTR) {
+            }
+            status = result;
+        }
+        return *status;
+    }
+
+private:
+    pid_t process = 0;
+    Descriptor ended;
+    std::optional<int> status;
+};
+
+String describeEnd(int status) {
+    if (WIFSIGNALED(status))
+        return String("The importer crashed with signal ", String(WTERMSIG(status)), " (",
+                      String(sigabbrev_np(WTERMSIG(status))), ")");
+    return String("The import process failed with exit code ", String(WEXITSTATUS(status)));
+}
+
+String mebibytes(uint64_t bytes) {
+    return String(static_cast<uint32_t>(bytes >> 20)) + " MiB";
+}
+
+ImportError tooLarge(uint64_t memoryLimit) {
+    return ImportError("Importing the file needs more than " + mebibytes(memoryLimit));
+}
+
+/// What the import process has sent so far.
+class Reply {
+public:
+    Reply(const Descriptor& output, uint64_t memoryLimit)
+        : output(output), sizeLimit(sizeof(ReplyHeader) + memoryLimit) {}
+
+    /// Takes what has come. False once the process has closed its end.
+    bool readMore() {
+        std::array<char, READ_CHUNK> chunk;
+        const ssize_t count = read(output.get(), chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR)
+            return true;
+        if (count <= 0)
+            return false;
+        bytes.append(chunk.data(), static_cast<size_t>(count));
+        if (bytes.size() > sizeLimit)
+            throw ImportError("The import process sent more than " + mebibytes(sizeLimit));
+        return true;
+    }
+
+    const Descriptor& output;
+    const uint64_t sizeLimit;
+    std::string bytes;
+};
+
+/// Reads what the process sends until it ends, and kills it when it breaks a limit.
+std::string watch(ImportChild& child, const Descriptor& output, uint64_t memoryLimit, steady_clock::time_point deadline,
+                  uint64_t& peak) {
+    Reply reply(output, memoryLimit);
+    bool open = true;
+    for (;;) {
+        peak = std::max(peak, peakBytesOf(child.id()));
+        if (peak > memoryLimit - WATCH_HEADROOM)
+            throw tooLarge(memoryLimit);
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0)
+            throw ImportError(String("Importing the file takes longer than ",
+                                     String(static_cast<uint32_t>(duration_cast<seconds>(ImportLimits::TIME).count())),
+                                     " s"));
+        std::array<pollfd, 2> watched = {{{child.endDescriptor(), POLLIN, 0}, {output.get(), POLLIN, 0}}};
+        const int ready = poll(watched.data(), open ? 2 : 1, static_cast<int>(std::min(left, WATCH_PERIOD).count()));
+        if (ready < 0 && errno != EINTR)
+            failSystem("poll");
+        if (open && watched[1].revents != 0) {
+            open = reply.readMore();
+        } else if (watched[0].revents != 0) {
+            // What it wrote before its end is still in the pipe. Anything it started, which could hold the pipe open,
+            // goes first.
+            child.kill();
+            while (open)
+                open = reply.readMore();
+            return std::move(reply.bytes);
+        }
+    }
+}
+
+void limitResources(uint64_t fileSize) {
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit cpu = {CPU_SECONDS, CPU_SECONDS + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    if constexpr (LIMIT_ADDRESS_SPACE) {
+        // The program's own mappings, most of them never touched, count too.
+        std::ifstream status("/proc/self/status");
+        uint64_t mappedKilobytes = 0;
+        for (std::string word; status >> word;)
+            if (word == "VmSize:")
+                status >> mappedKilobytes;
+        const rlim_t limit = mappedKilobytes * 1024 + ImportLimits::memoryFor(fileSize);
+        const rlimit space = {limit, limit};
+        setrlimit(RLIMIT_AS, &space);
+    }
+}
+
+std::string readAll(int fd) {
+    std::string bytes;
+    std::array<char, READ_CHUNK> chunk;
+    for (;;) {
+        const ssize_t count = read(fd, chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return bytes;
+        bytes.append(chunk.data(), static_cast<size_t>(count));
+    }
+}
+
+int serveImport() {
+    // Should the engine die, so does the import.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Only the reply goes to the engine; anything else that is printed goes to the error stream.
+    const Descriptor reply(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+
+    const std::string input = readAll(STDIN_FILENO);
+    uint64_t directoryLength = 0;
+    if (input.size() < sizeof directoryLength)
+        return EXIT_FAILURE;
+    std::memcpy(&directoryLength, input.data(), sizeof directoryLength);
+    if (directoryLength > input.size() - sizeof directoryLength)
+        return EXIT_FAILURE;
+    const std::string_view directory = std::string_view(input).substr(sizeof directoryLength, directoryLength);
+    const std::string_view file = std::string_view(input).substr(sizeof directoryLength + directoryLength);
+    limitResources(file.size());
+
+    // Assimp turns a failed allocation into an error text of its own.
+    std::set_new_handler([] {
+        allocationFailed = true;
+        throw std::bad_alloc();
+    });
+    ReplyHeader header;
+    std::string body;
+    try {
+        ImportedScene scene(file.size());
+        const Affine conversion = readWithAssimp(file, String(directory), scene);
+        body = encodeScene(scene, conversion);
+    } catch (const std::exception& error) {
+        header.kind = ReplyHeader::FAILURE;
+        body = allocationFailed ? tooLarge(ImportLimits::memoryFor(file.size())).what() : error.what();
+    }
+    header.peakBytes = peakBytesOf(getpid());
+    const bool sent =
+        writeAll(reply.get(), {reinterpret_cast<const char*>(&header), sizeof header}) && writeAll(reply.get(), body);
+    return sent ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+} // namespace
+
+std::string importInOwnProcess(std::string_view file, const String& directory) {
+    if (isHelperProcess())
+        throw ImportError("An import process imports only the file that it was started for");
+    const auto start = steady_clock::now();
+    const uint64_t memoryLimit = ImportLimits::memoryFor(file.size());
+    lastUsage = {};
+
+    const Descriptor input = makeInput(file, directory);
+    std::array<int, 2> pipeEnds{};
+    if (pipe2(pipeEnds.data(), O_CLOEXEC) != 0)
+        failSystem("pipe2");
+    const Descriptor output(pipeEnds[0]);
+    std::optional<Descriptor> childEnd(std::in_place, pipeEnds[1]);
+    ImportChild child(input, *childEnd);
+    childEnd.reset();
+
+    uint64_t peak = 0;
+    const auto recordUsage = [&] {
+        lastUsage = {.peakBytes = peak, .time = duration_cast<milliseconds>(steady_clock::now() - start)};
+    };
+    std::string reply;
+    try {
+        reply = watch(child, output, memoryLimit, start + ImportLimits::TIME, peak);
+    } catch (const ImportError&) {
+        child.reap();
+        recordUsage();
+        throw;
+    }
+    const int status = child.reap();
+    ReplyHeader header;
+    if (reply.size() >= sizeof header)
+        std::memcpy(&header, reply.data(), sizeof header);
+    peak = std::max(peak, header.peakBytes);
+    recordUsage();
+
+    if (peak > memoryLimit)
+        throw tooLarge(memoryLimit);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != EXIT_SUCCESS)
+        throw ImportError(describeEnd(status));
+    if (reply.size() < sizeof header || header.magic != ReplyHeader::MAGIC)
+        throw ImportError("The import process sent no scene");
+    reply.erase(0, sizeof header);
+    if (header.kind != ReplyHeader::SCENE)
+        throw ImportError(String(reply));
+    return reply;
+}
+
+ImportUsage lastImportUsage() {
+    return lastUsage;
+}
+
+std::optional<int> serveImportIfAsked() {
+    const char* job = std::getenv(HELPER_PROCESS_VARIABLE);
+    if (!job || job != IMPORT_JOB)
+        return std::nullopt;
+    return serveImport();
+}
+
+} // namespace Zorvik

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Assimp can't be bounded from outside: one wrong byte in a DAE file can make it ask for gigabytes, run for a minute
+// or crash. So it runs in a copy of the running program, started for each file, whose memory and time are limited and
+// whose end, however it comes, is only a refused file. The copy hands the plain scene back through a pipe.
+//
+// Every program that links the engine and may load a DAE or DXF file therefore begins `main` with
+//
+//     if (const std::optional<int> exitCode = Zorvik::serveImportIfAsked())
+//         return *exitCode;
+
+namespace Zorvik {
+
+class String;
+
+/// What an import may take. The memory is the import process's peak resident size.
+struct ImportLimits {
+    static constexpr uint64_t BASE_BYTES = uint64_t{256} << 20;
+    static constexpr uint64_t BYTES_PER_FILE_BYTE = 64;
+    /// The engine has a little of the load's time left for building the model.
+    static constexpr std::chrono::milliseconds TIME{9000};
+
+    [[nodiscard]] static constexpr uint64_t memoryFor(uint64_t fileSize) {
+        return BASE_BYTES + BYTES_PER_FILE_BYTE * fileSize;
+    }
+};
+
+/// Imports a DAE or DXF file in an import process and returns what `encodeScene` made of it there. Blocks the
+/// calling thread for at most `ImportLimits::TIME`. Throws an `ImportError`, also when the process breaks a limit,
+/// crashes or sends too much.
+[[nodiscard]] std::string importInOwnProcess(std::string_view file, const String& directory);
+
+/// What the last import of the calling thread took, for tools that check the limits.
+struct ImportUsage {
+    uint64_t peakBytes = 0;
+    std::chrono::milliseconds time{0};
+};
+[[nodiscard]] ImportUsage lastImportUsage();
+
+/// In a process that was started to import a file, imports it and gives the exit code for `main`. Nothing elsewhere.
+[[nodiscard]] std::optional<int> serveImportIfAsked();
+
+} // namespace Zorvik
