@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Loads damaged copies of Debian's sample DAE and DXF files (package assimp-testmodels) through the engine, and checks
 # that every load keeps to the import process's limits on time and memory and that the engine goes on loading.
-# Too slow for CI: a copy that makes the importer run away takes up to the time limit.
+# 1,500 copies take about a minute and a half, so it stays out of CI.
 #
-#   tools/damaged-scenes.sh [COPIES] [SEED]
+#   tools/damaged-scenes.sh [COPIES] [SEED] [PRESET]
+#
+# PRESET "asan" runs it under the sanitizers, which also check the engine's side of each import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/common.sh
 
 copies=${1:-1500}
 seed=${2:-1}
+preset=${3:-release}
 
 install_packages >&2
-build release damaged_scenes >&2
+build "$preset" damaged_scenes >&2
 
 samples=$(dpkg -L assimp-testmodels | grep -m1 '/models$')
-cd build
+[[ $preset == release ]] && cd build || cd "build-$preset"
+export LSAN_OPTIONS=suppressions=$PWD/../tools/lsan.supp:print_suppressions=0
 # The engine's warnings about each refused copy go to the log; the summary goes to the error stream.
 bin/damaged_scenes "$samples" "$copies" "$seed" >damaged-scenes.log
