@@ -1,6 +1,6 @@
 #include "core/LogSinks.h"
 
-#include "core/Platform.h"
+#include "core/HelperProcess.h"
 
 #include <cstdio>
 

@@ -8,7 +8,6 @@
 #include <sched.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -32,10 +31,6 @@ bool isDebuggerPresent() {
 void showMessageBox(const String& title, const String& text) {
     logError(title + ": " + text);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
-}
-
-bool isHelperProcess() {
-    return std::getenv(HELPER_PROCESS_VARIABLE) != nullptr;
 }
 
 uint32_t getProcessorCount() {

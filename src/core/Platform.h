@@ -21,11 +21,4 @@ void showMessageBox(const String& title, const String& text);
 /// Names a thread, given by its SDL id, for an attached debugger. Does nothing without one.
 void setThreadName(uint64_t threadId, const char* name);
 
-/// Set in the environment of a copy of the program that the engine starts to do one risky job for it, to the name of
-/// the job. The copy does that job instead of starting up.
-constexpr const char* HELPER_PROCESS_VARIABLE = "ZORVIK_HELPER";
-
-/// Whether this process is such a copy. It writes no log file: that would be the engine's, in the same directory.
-[[nodiscard]] bool isHelperProcess();
-
 } // namespace Zorvik

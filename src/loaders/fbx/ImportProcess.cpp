@@ -1,6 +1,6 @@
 #include "loaders/fbx/ImportProcess.h"
 
-#include "core/Platform.h"
+#include "core/HelperProcess.h"
 #include "loaders/fbx/AssimpImport.h"
 #include "loaders/fbx/ImportedScene.h"
 #include "loaders/fbx/SceneCodec.h"
@@ -35,6 +35,7 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::string_view IMPORT_JOB = "import";
+constexpr std::string_view IMPORT_PROGRAM = "zorvik_import";
 /// How often the engine looks at the import process's size. Between two looks the limit on its address space, where
 /// there is one, keeps it from growing much.
 constexpr milliseconds WATCH_PERIOD{10};
@@ -150,6 +151,18 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
     return pointers;
 }
 
+/// The import program beside the running one, or else the running one, whose `main` serves imports too.
+std::string importProgram() {
+    constexpr std::string_view SELF = "/proc/self/exe";
+    std::array<char, PATH_MAX> self{};
+    const ssize_t length = readlink(SELF.data(), self.data(), self.size() - 1);
+    if (length <= 0)
+        return std::string(SELF);
+    const std::string_view path(self.data(), static_cast<size_t>(length));
+    const std::string beside = std::string(path.substr(0, path.rfind('/') + 1)) + std::string(IMPORT_PROGRAM);
+    return access(beside.c_str(), X_OK) == 0 ? beside : std::string(SELF);
+}
+
 /// A started import process, which is killed, with anything it started, and reaped however the import ends.
 class ImportChild {
 public:
@@ -170,11 +183,10 @@ public:
         posix_spawnattr_setpgroup(&attributes, 0);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-        std::array<char, PATH_MAX> program{};
-        const ssize_t length = readlink("/proc/self/exe", program.data(), program.size() - 1);
-        std::vector<std::string> arguments = {length > 0 ? std::string(program.data(), length) : "import"};
+        const std::string program = importProgram();
+        std::vector<std::string> arguments = {program};
         std::vector<std::string> environment = environmentForImport();
-        const int error = posix_spawn(&process, "/proc/self/exe", &actions, &attributes, pointersTo(arguments).data(),
+        const int error = posix_spawn(&process, program.c_str(), &actions, &attributes, pointersTo(arguments).data(),
                                       pointersTo(environment).data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);

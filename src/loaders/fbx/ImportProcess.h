@@ -7,10 +7,12 @@
 #include <string_view>
 
 // Assimp can't be bounded from outside: one wrong byte in a DAE file can make it ask for gigabytes, run for a minute
-// or crash. So it runs in a copy of the running program, started for each file, whose memory and time are limited and
-// whose end, however it comes, is only a refused file. The copy hands the plain scene back through a pipe.
+// or crash. So it runs in an import process, started for each file, whose memory and time are limited and whose end,
+// however it comes, is only a refused file. The process hands the plain scene back through a pipe.
 //
-// Every program that links the engine and may load a DAE or DXF file therefore begins `main` with
+// The import process runs `zorvik_import` where that lies beside the running program, as it does beside `zorvik`, and
+// otherwise the running program itself. So every program that links the engine and may load a DAE or DXF file begins
+// `main` with
 //
 //     if (const std::optional<int> exitCode = Zorvik::serveImportIfAsked())
 //         return *exitCode;
