@@ -1,6 +1,6 @@
 #include "core/LogSinks.h"
 
-#include "core/HelperProcess.h"
+#include "core/Subprocess.h"
 
 #include <cstdio>
 
@@ -40,7 +40,7 @@ void LogFile::writeLine(std::string_view prefix, const String& text) {
 
 SharedPtr<LogList> createLogs() {
     auto logs = makeShared<LogList>();
-    if (!isHelperProcess())
+    if (!isSubprocess())
         logs->add(makeShared<LogFile>("Zorvik.log"));
     logs->add(makeShared<ConsoleLog>());
     return logs;

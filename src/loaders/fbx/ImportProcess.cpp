@@ -1,6 +1,6 @@
 #include "loaders/fbx/ImportProcess.h"
 
-#include "core/HelperProcess.h"
+#include "core/Subprocess.h"
 #include "loaders/fbx/AssimpImport.h"
 #include "loaders/fbx/ImportedScene.h"
 #include "loaders/fbx/SceneCodec.h"
@@ -135,7 +135,7 @@ Descriptor makeInput(std::string_view file, const String& directory) {
 
 std::vector<std::string> environmentForImport() {
     std::vector<std::string> entries;
-    const std::string marker = std::string(HELPER_PROCESS_VARIABLE) + "=";
+    const std::string marker = std::string(SUBPROCESS_VARIABLE) + "=";
     for (char** entry = environ; *entry; ++entry)
         if (std::string_view(*entry).substr(0, marker.size()) != marker)
             entries.emplace_back(*entry);
@@ -379,7 +379,7 @@ int serveImport() {
 } // namespace
 
 std::string importInOwnProcess(std::string_view file, const String& directory) {
-    if (isHelperProcess())
+    if (isSubprocess())
         throw ImportError("An import process imports only the file that it was started for");
     const auto start = steady_clock::now();
     const uint64_t memoryLimit = ImportLimits::memoryFor(file.size());
@@ -430,7 +430,7 @@ ImportUsage lastImportUsage() {
 }
 
 std::optional<int> serveImportIfAsked() {
-    const char* job = std::getenv(HELPER_PROCESS_VARIABLE);
+    const char* job = std::getenv(SUBPROCESS_VARIABLE);
     if (!job || job != IMPORT_JOB)
         return std::nullopt;
     return serveImport();

@@ -4,9 +4,9 @@ namespace Zorvik {
 
 /// Set in the environment of a process that the engine starts to do one risky job for it, to the name of the job.
 /// Such a process does that job instead of starting up.
-constexpr const char* HELPER_PROCESS_VARIABLE = "ZORVIK_HELPER";
+constexpr const char* SUBPROCESS_VARIABLE = "ZORVIK_SUBPROCESS";
 
 /// Whether this process is one. It writes no log file: that would be the engine's, in the same directory.
-[[nodiscard]] bool isHelperProcess();
+[[nodiscard]] bool isSubprocess();
 
 } // namespace Zorvik
