@@ -1,6 +1,6 @@
 #include "../include/Test.as"
 
-// The engine's own executable is also the process that imports a DAE or DXF file for it.
+// Through the real executable, which reads DAE and DXF files in the import program beside it.
 void test() {
     ResourcePool pool;
     expectLog("WARNING - Failed to initialize fbxImporter: Importing the file needs more than 256 MiB");
