@@ -14,7 +14,8 @@ struct ImageHeader {
     uint32_t height = 0;
     /// As the file packs them.
     uint32_t storedBitsPerPixel = 0;
-    /// Of the bitmap that the decoder fills, which may be wider.
+    /// What decoding holds for each pixel: the bitmap that the decoder fills, which may be wider, and anything else
+    /// that it keeps for the whole image at once.
     uint32_t decodedBitsPerPixel = 0;
 };
 

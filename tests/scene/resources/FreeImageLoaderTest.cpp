@@ -1,6 +1,7 @@
 #include "scene/resources/FreeImageLoader.h"
 
 #include "render/Texture.h"
+#include "scene/resources/Jpeg.h"
 #include "support/PoolFixture.h"
 #include "support/ScriptProcess.h"
 
@@ -139,6 +140,16 @@ std::string jpegOfSize(uint16_t width, uint16_t height) {
     return jpeg;
 }
 
+/// 65 kB, most of them a comment, that say they hold 8192 x 8192 pixels in several scans, subsampled 4:2:0. The
+/// decoder makes up the pixels that the file lacks, from coefficients of 12 bits a pixel that it keeps for all of them.
+std::string progressiveJpeg() {
+    constexpr uint16_t SIDE = 8192;
+    constexpr uint16_t COMMENT_BYTES = 65000;
+    std::string jpeg = imageFile("-size 8x8 xc:red -sampling-factor 2x2 -interlace Plane JPEG");
+    jpeg.replace(jpeg.find("\xFF\xC2") + 5, 4, bigEndian(SIDE, SIDE));
+    return jpeg.insert(2, "\xFF\xFE" + bigEndian(COMMENT_BYTES) + std::string(COMMENT_BYTES - 2, ' '));
+}
+
 /// 17.6 kB, as well as deflate can pack its 18 MB of rows, which take 432 MB at 24 bits a pixel.
 std::string blankPng() {
     return greyPngFile(12000, 12000, 1, 0);
@@ -169,6 +180,9 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
          "tall.png: 4096 x 4096 pixels take 16777216 bytes in the file, more than the " + fileLimit(tallPng, 1032)},
         {tallJpeg, "tall.jpg: 65535 x 65535 pixels take 12884508675 bytes in the file, more than the " +
                        fileLimit(tallJpeg, 4096)},
+        {progressiveJpeg(),
+         "progressive.jpg: 8192 x 8192 pixels take 402653184 bytes in memory, more than the 268435456 that an image may "
+         "take"},
         {tallTarga(),
          "tall.tga: 30000 x 30000 pixels take 2700000000 bytes in the file, more than the 2816 that a file of 22 bytes can hold"},
     };
@@ -178,6 +192,24 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
         EXPECT_EQ(pool->findLoader(name)->getErrorText(), error);
     }
     EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(JpegHeaderTest, CountsTheCoefficientsThatSeveralScansAreDecodedFrom) {
+    // Eight bits a component for the bitmap, and for several scans 16 bits a sample of each component.
+    const std::tuple<const char*, uint32_t, uint32_t> cases[] = {
+        {"-sampling-factor 2x2 JPEG", 24, 24},
+        {"-sampling-factor 2x2 -interlace Plane JPEG", 24, 24 + 16 * 6 / 4},
+        {"-sampling-factor 1x1 -interlace Plane JPEG", 24, 24 + 16 * 3},
+        {"-colorspace Gray -interlace Plane JPEG", 8, 8 + 16},
+    };
+    for (const auto& [format, stored, decoded] : cases) {
+        std::istringstream file(imageFile("-size 16x16 xc:red "s + format));
+        const std::optional<ImageHeader> header = readJpegHeader(file);
+        ASSERT_TRUE(header) << format;
+        EXPECT_EQ(std::tuple(header->width, header->storedBitsPerPixel, header->decodedBitsPerPixel),
+                  std::tuple(16u, stored, decoded))
+            << format;
+    }
 }
 
 TEST_F(FreeImageLoaderTest, WidensAOneBitImageThatStaysWithinTheBound) {
@@ -220,6 +252,7 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
         {"text.png", pngOfALongText(), false},           {"blank.png", blankPng(), false},
         {"texts.png", pngOfManyTexts(), true},           {"white.png", whitePng(), true},
         {"tall.jpg", jpegOfSize(0xFFFF, 0xFFFF), false}, {"tall.tga", tallTarga(), false},
+        {"progressive.jpg", progressiveJpeg(), false},
     };
     TempDir files;
     std::string script = "void main(Control@) {\n    ResourcePool pool;\n";
