@@ -358,6 +358,16 @@ void dictionaries() {
         dictionaryB.set("0", Meddler(5));
     }, function() { dictionaryA = dictionaryB; }, "Dictionary opAssign");
     check(dictionaryA.getSize() == COUNT && dictionaryB.getSize() == COUNT, "Dictionary opAssign");
+
+    // Copying a value out lets the dictionary replace and drop it meanwhile.
+    Meddler copy;
+    @meddling = function() {
+        dictionaryB.set("1", Meddler(6));
+        dictionaryB.delete("1");
+    };
+    const bool found = dictionaryB.get("1", copy);
+    @meddling = null;
+    check(found && copy.key == 1 && !dictionaryB.exists("1"), "Dictionary get of a value that goes meanwhile");
     @dictionaryA = null;
     @dictionaryB = null;
 }

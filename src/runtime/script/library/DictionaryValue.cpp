@@ -76,7 +76,10 @@ bool DictionaryValue::get(asIScriptEngine& engine, void* out, int wanted) const 
     if (wanted & asTYPEID_MASK_OBJECT) {
         if ((typeId & ~(asTYPEID_OBJHANDLE | asTYPEID_HANDLETOCONST)) != wanted || !value.object)
             return false;
-        engine.AssignScriptObject(out, value.object, objectType);
+        // The assignment may run script code that replaces or deletes this value, and this with it.
+        void* const object = value.object;
+        const KeepAlive original(objectType, object);
+        engine.AssignScriptObject(out, object, objectType);
         return true;
     }
 
