@@ -2,11 +2,13 @@
 
 #include "loaders/fbx/ImportedScene.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <map>
 #include <span>
+#include <vector>
 
 namespace Zorvik {
 namespace {
@@ -219,6 +221,32 @@ private:
     size_t at = 0;
 };
 
+/// The slot that a layer gives each polygon, where it has one slot for all polygons or one for each. Without a layer,
+/// every polygon is in slot 0.
+class PolygonSlots {
+public:
+    PolygonSlots() = default;
+    PolygonSlots(const FBXRecord& layer, std::string_view slotsName)
+        : slots(layer[slotsName].array<int32_t>()), allSame(layer["MappingInformationType"].text() == "AllSame"),
+          hasLayer(true) {}
+
+    /// How many polygons the layer tells apart.
+    [[nodiscard]] size_t polygonCount() const { return allSame ? std::min<size_t>(slots.size(), 1) : slots.size(); }
+
+    /// -1 for none.
+    [[nodiscard]] int32_t at(size_t polygon) const {
+        if (!hasLayer)
+            return 0;
+        const size_t index = allSame ? 0 : polygon;
+        return index < slots.size() ? slots[index] : -1;
+    }
+
+private:
+    std::vector<int32_t> slots;
+    bool allSame = false;
+    bool hasLayer = false;
+};
+
 /// What an object of the file is, as far as its connections go.
 enum class ObjectClass { Root, Node, MeshNode, Material, Texture, Skin, Other, Ignored };
 
@@ -326,6 +354,7 @@ private:
         if (subtype == "Mesh") {
             const int64_t geometry = newId(ObjectClass::Other);
             geometryOf.emplace(id, geometry);
+            geometryRecords.emplace(id, objects.children.size());
             addObject("Geometry", geometry, full, subtype).children = std::move(object.children);
             connect("OO", geometry, id);
         } else if (!subtype.empty()) {
@@ -348,7 +377,7 @@ private:
         const ObjectClass targetClass = classes[static_cast<size_t>(target)];
         const bool isPlain = kind == "OO";
         if (isPlain && sourceClass == ObjectClass::Texture && targetClass == ObjectClass::MeshNode) {
-            layeredTextures.try_emplace(target, source);
+            layeredTextures[target].push_back(source);
             return;
         }
         if (isPlain && sourceClass == ObjectClass::Material && targetClass == ObjectClass::MeshNode)
@@ -359,12 +388,41 @@ private:
         connect(kind, source, target, connection.text(3));
     }
 
-    /// A texture that a mesh's layers name instead of a material's colour serves as the diffuse texture of those of
-    /// the mesh's materials that have none.
+    /// Textures that a mesh's layers name instead of a material's colour serve as the diffuse textures of those of
+    /// the mesh's materials that have none. A polygon's texture goes with its material; without a layer that says
+    /// which texture a polygon has, the first one serves them all.
     void connectLayeredTextures() {
-        for (const auto& [mesh, texture] : layeredTextures)
-            for (const int64_t material : materialsOf[mesh])
-                connect("OP", texture, material, "DiffuseColor");
+        for (const auto& [mesh, textures] : layeredTextures) {
+            const std::vector<int64_t>& materials = materialsOf[mesh];
+            const FBXRecord& geometry = objects.children[geometryRecords.at(mesh)];
+            const std::vector<int64_t> textureOfMaterial =
+                pairTextures(geometry, materials.size(), static_cast<int64_t>(textures.size()));
+            for (size_t material = 0; material < materials.size(); ++material)
+                if (textureOfMaterial[material] >= 0)
+                    connect("OP", textures[static_cast<size_t>(textureOfMaterial[material])], materials[material],
+                            "DiffuseColor");
+        }
+    }
+
+    /// For each of a mesh's materials, the index of the first of its textures that a polygon of that material shows, or
+    /// -1.
+    static std::vector<int64_t> pairTextures(const FBXRecord& geometry, size_t materialCount, int64_t textureCount) {
+        const FBXRecord* textureLayer = geometry.find("LayerElementTexture");
+        if (!textureLayer)
+            return std::vector<int64_t>(materialCount, 0);
+        std::vector<int64_t> pairs(materialCount, -1);
+        const PolygonSlots textureSlots(*textureLayer, "TextureId");
+        const FBXRecord* materialLayer = geometry.find("LayerElementMaterial");
+        const PolygonSlots materialSlots = materialLayer ? PolygonSlots(*materialLayer, "Materials") : PolygonSlots();
+        const size_t polygons = std::max(textureSlots.polygonCount(), materialSlots.polygonCount());
+        for (size_t polygon = 0; polygon < polygons; ++polygon) {
+            const int32_t material = materialSlots.at(polygon);
+            const int32_t texture = textureSlots.at(polygon);
+            if (material >= 0 && static_cast<size_t>(material) < materialCount && texture >= 0 &&
+                texture < textureCount && pairs[static_cast<size_t>(material)] < 0)
+                pairs[static_cast<size_t>(material)] = texture;
+        }
+        return pairs;
     }
 
     FBXRecord timeProperty(std::string_view name, int64_t ticks) {
@@ -450,7 +508,9 @@ private:
     // Not hashed, because the file chooses the names and could make them all collide.
     std::map<ObjectKey, int64_t> ids = {{ROOT_KEY, ROOT_ID}};
     std::map<int64_t, int64_t> geometryOf;
-    std::map<int64_t, int64_t> layeredTextures;
+    /// The index in `objects` of the geometry of each mesh node.
+    std::map<int64_t, size_t> geometryRecords;
+    std::map<int64_t, std::vector<int64_t>> layeredTextures;
     std::map<int64_t, std::vector<int64_t>> materialsOf;
 };
 

@@ -164,6 +164,55 @@ TEST_F(FBX6Test, ReadsKeysOfEveryKind) {
     }
 }
 
+TEST_F(FBX6Test, GivesEachMaterialTheTextureThatItsPolygonsShowInTheMeshsLayers) {
+    using Record = FBXFile::Record;
+    write("red.tga", greyTargaFile(2, 2));
+    write("blue.tga", greyTargaFile(2, 2));
+    const auto textureLayer = [](const std::string& mapping, FBXFile::Ints slots) {
+        return Record{"LayerElementTexture",
+                      {0},
+                      {{"MappingInformationType", {mapping}},
+                       {"ReferenceInformationType", {"IndexToDirect"}},
+                       {"TextureId", {std::move(slots)}}}};
+    };
+    const struct {
+        std::vector<Record> layers;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {{textureLayer("ByPolygon", {1, 0})}, "blue.tga", "red.tga"},
+        {{textureLayer("AllSame", {1})}, "blue.tga", "blue.tga"},
+        {{textureLayer("ByPolygon", {-1, 0})}, nullptr, "red.tga"},
+        {{}, "red.tga", "red.tga"},
+    };
+    for (const auto& [layers, first, second] : cases) {
+        FBXFile::Records geometry = FBXFile::polygons({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 1, ~2, 1, 3, ~2},
+                                                      {FBXFile::materialSlots({0, 1})});
+        geometry.insert(geometry.end(), layers.begin(), layers.end());
+        FBX6File fbx6 = fbx6MeshFile("Quad", geometry, "First");
+        FBXFile::Records& objects = fbx6.sections[1].children;
+        FBXFile::Records& connections = fbx6.sections[2].children;
+        objects.push_back({"Material", {"Material::Second", ""}, {{"ShadingModel", {"lambert"}}}});
+        connections.push_back({"Connect", {"OO", "Material::Second", "Model::Quad"}});
+        for (const char* name : {"red", "blue"}) {
+            objects.push_back({"Texture",
+                               {"Texture::" + std::string(name), "TextureVideoClip"},
+                               {{"FileName", {name + std::string(".tga")}}}});
+            connections.push_back({"Connect", {"OO", "Texture::" + std::string(name), "Model::Quad"}});
+        }
+
+        const SharedPtr<Model> model = load(fbx6.text());
+        ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+        for (const auto& [surface, texture] : {std::pair{"Quad:First", first}, {"Quad:Second", second}}) {
+            const Array<TextureInfo>& textures = model->getSurface(surface)->material->textures;
+            ASSERT_EQ(textures.count(), texture ? 1u : 0u) << surface;
+            if (texture) {
+                EXPECT_THAT(textures[0].texture->getName().c_str(), testing::EndsWith(texture)) << surface;
+            }
+        }
+    }
+}
+
 TEST_F(FBX6Test, RefusesAFileWithoutObjectsOrConnections) {
     FBX6File withoutObjects = fbx6MeshFile("Grid", {});
     withoutObjects.sections.erase(withoutObjects.sections.begin() + 1);
