@@ -380,7 +380,8 @@ private:
             layeredTextures[target].push_back(source);
             return;
         }
-        if (isPlain && sourceClass == ObjectClass::Material && targetClass == ObjectClass::MeshNode)
+        // In the order, and of the kinds, in which the node takes its materials, since polygons name them by place.
+        if ((isPlain || kind == "OP") && sourceClass == ObjectClass::Material && targetClass == ObjectClass::MeshNode)
             materialsOf[target].push_back(source);
         // A skin deforms the mesh, which is no object of its own here.
         if (sourceClass == ObjectClass::Skin && geometryOf.contains(target))
