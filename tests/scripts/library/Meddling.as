@@ -1,5 +1,6 @@
 // Elements whose methods try to empty the containers that are being copied, compared, sorted, searched or hashed.
-// Those containers can't change meanwhile, and the operation ends as if nothing had meddled.
+// Those containers can't change meanwhile, and the operation ends as if nothing had meddled. A dictionary's value that
+// is assigned to may go meanwhile: the assignment then raises.
 #include "include/Tracked.as"
 
 const int COUNT = 4;
@@ -372,10 +373,98 @@ void dictionaries() {
     @dictionaryB = null;
 }
 
+/// Meddles when it goes, as a value that an assignment replaces.
+class Leaver {
+    Tracked mark;
+
+    ~Leaver() { meddle(); }
+}
+
+Array<DictionaryValue>@ values;
+
+/// Runs `assignment` while the elements' methods meddle by `meddle`, and says whether it raised.
+bool raisesWhileMeddling(Action@ meddle, Action@ assignment) {
+    refusals = 0;
+    @meddling = meddle;
+    tryTo(assignment);
+    @meddling = null;
+    return refusals > 0;
+}
+
+/// Assigning an object to a value copies it, and the copy may take the value away. Then nothing is stored.
+void assignmentsToDictionaryValues() {
+    const Array<Action@> losses = {
+        function() { dictionaryB.delete("k"); },
+        function() { dictionaryB.deleteAll(); },
+        function() { dictionaryB = dictionaryA; }
+    };
+    const Array<Action@> assignments = {
+        function() { dictionaryB["k"] = Meddler(7); },
+        function() { dictionaryB["k"] = dictionaryA["j"]; }
+    };
+    for (uint assignment = 0; assignment < assignments.length(); ++assignment) {
+        for (uint loss = 0; loss < losses.length(); ++loss) {
+            @dictionaryA = {{"j", Meddler(8)}};
+            @dictionaryB = {{"k", 1}};
+            check(raisesWhileMeddling(losses[loss], assignments[assignment]) && !dictionaryB.exists("k"),
+                  "assignment " + String(assignment) + " to a value that loss " + String(loss) + " takes away");
+        }
+        // The script engine holds the dictionary through the assignment, which stores the value before both go.
+        @dictionaryB = {{"k", 1}};
+        check(!raisesWhileMeddling(function() { @dictionaryB = null; }, assignments[assignment]) &&
+              dictionaryB is null, "assignment " + String(assignment) + " to a dictionary that is dropped");
+    }
+
+    // The value stays where it is while keys are added.
+    @dictionaryB = {{"k", 1}};
+    check(!raisesWhileMeddling(function() {
+        for (int i = 0; i < 64; ++i)
+            dictionaryB.set("added " + String(i), i);
+    }, function() { dictionaryB["k"] = Meddler(7); }), "an assignment while keys are added");
+    Meddler copy;
+    check(dictionaryB.getSize() == 65 && dictionaryB.get("k", copy) && copy.key == 7,
+          "an assignment while keys are added");
+
+    @values = Array<DictionaryValue>(2);
+    check(raisesWhileMeddling(function() { values.clear(); }, function() { values[1] = Meddler(7); }) &&
+          values.isEmpty(), "an assignment to an element of an array that is emptied");
+    @values = null;
+
+    // set looks the key up once it has copied the object, and keeps the dictionary till then.
+    @meddling = function() { dictionaryB.delete("k"); };
+    dictionaryB.set("k", Meddler(9));
+    @meddling = null;
+    check(dictionaryB.get("k", copy) && copy.key == 9, "set while its key is deleted");
+    @meddling = function() { @dictionaryB = null; };
+    dictionaryB.set("k", Meddler(9));
+    @meddling = null;
+    check(dictionaryB is null, "set while its dictionary is dropped");
+
+    // The value that an assignment replaces goes last, and may take the new one with it.
+    const Array<Action@> replacements = {
+        function() { dictionaryB["k"] = 2; },
+        function() { @dictionaryB["k"] = Meddler(7); },
+        function() { dictionaryB.set("k", 2); }
+    };
+    for (uint replacement = 0; replacement < replacements.length(); ++replacement) {
+        @dictionaryB = Dictionary();
+        @dictionaryB["k"] = Leaver();
+        @meddling = function() {
+            dictionaryB.delete("k");
+            @dictionaryB = null;
+        };
+        replacements[replacement]();
+        @meddling = null;
+        check(dictionaryB is null, "replacement " + String(replacement) + " of a value that takes its dictionary");
+    }
+    @dictionaryA = null;
+}
+
 void test() {
     checkLeavesNothing(arrays, "arrays");
     checkLeavesNothing(arraysOfHandles, "arrays of handles");
     checkLeavesNothing(sequences, "sequences");
     checkLeavesNothing(tables, "tables");
     checkLeavesNothing(dictionaries, "dictionaries");
+    checkLeavesNothing(assignmentsToDictionaryValues, "assignments to dictionary values");
 }

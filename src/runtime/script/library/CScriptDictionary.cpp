@@ -80,6 +80,7 @@ CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
 }
 
 void CScriptDictionary::set(const String& key, const void* reference, int typeId) {
+    const Hold hold(*this);
     DictionaryValue value(engine, reference, typeId);
     if (const auto entry = entries.find(key); entry != entries.end())
         entry->second = std::move(value);
@@ -123,14 +124,20 @@ Owned<CScriptArray> CScriptDictionary::getKeys() const {
     return {CScriptArray::createCopies(DictionaryCache::of(engine)->keyArrayType, keys)};
 }
 
-CScriptDictionary::Walk::Walk(const CScriptDictionary& dictionary) : dictionary(dictionary) {
+CScriptDictionary::Hold::Hold(const CScriptDictionary& dictionary) : dictionary(dictionary) {
     dictionary.addRef();
+}
+
+CScriptDictionary::Hold::~Hold() {
+    dictionary.release();
+}
+
+CScriptDictionary::Walk::Walk(const CScriptDictionary& dictionary) : Hold(dictionary) {
     ++dictionary.walks;
 }
 
 CScriptDictionary::Walk::~Walk() {
     --dictionary.walks;
-    dictionary.release();
 }
 
 bool CScriptDictionary::mayChange() const {
@@ -157,8 +164,17 @@ void destructValue(DictionaryValue& value) {
     value.~DictionaryValue();
 }
 
+/// Copying an object runs script code, which may destroy the value that is assigned to. That raises an exception,
+/// since the script engine would go on with the reference that the assignment returns.
+template <class Make>
+DictionaryValue& assignMade(DictionaryValue& value, Make make) {
+    if (!value.replace(make))
+        raiseScriptException("The value assigned to was destroyed while it was copied");
+    return value;
+}
+
 DictionaryValue& assignValue(DictionaryValue& value, const DictionaryValue& other) {
-    return &value == &other ? value : value = other.clone();
+    return &value == &other ? value : assignMade(value, [&] { return other.clone(); });
 }
 
 template <class Number>
@@ -168,7 +184,7 @@ DictionaryValue& assignNumber(DictionaryValue& value, Number number) {
 
 DictionaryValue& assignAny(DictionaryValue& value, const void* reference, int typeId) {
     if (const asIScriptContext* context = asGetActiveContext())
-        value = DictionaryValue(*context->GetEngine(), reference, typeId);
+        assignMade(value, [&] { return DictionaryValue(*context->GetEngine(), reference, typeId); });
     return value;
 }
 

@@ -18,6 +18,11 @@ class CScriptArray;
 /// Copying a dictionary runs the script methods that copy its objects, which may reach any dictionary. The one that is
 /// copied can't gain or lose entries meanwhile: a method that tries raises a script exception, and the copy goes on
 /// with the entries as they were. Its values may be replaced, and the copy takes each as it finds it.
+///
+/// Storing an object copies it too, and that copy may change the dictionary or drop it. `set` keeps the dictionary
+/// alive and looks the key up once the copy is made. Assigning to a value that indexing returned stores nothing when
+/// the copy removes that value, by deleting its key, emptying or replacing the dictionary or dropping it: the
+/// assignment raises a script exception instead.
 class CScriptDictionary final : public ScriptCounted {
 public:
     /// The factories return a dictionary with one reference, which the garbage collector knows of.
@@ -55,16 +60,23 @@ private:
     /// A value's destructor may use the dictionary, so values are taken out of the map before they are destroyed.
     using Entries = std::unordered_map<String, DictionaryValue, KeyHash>;
 
+    /// Keeps the dictionary alive while script code runs, which may drop every other reference to it.
+    class Hold {
+    public:
+        explicit Hold(const CScriptDictionary& dictionary);
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+
+    protected:
+        const CScriptDictionary& dictionary;
+    };
+
     /// Lasts while the dictionary is copied, and keeps it alive.
-    class Walk {
+    class Walk : Hold {
     public:
         explicit Walk(const CScriptDictionary& dictionary);
-        Walk(const Walk&) = delete;
-        Walk& operator=(const Walk&) = delete;
         ~Walk();
-
-    private:
-        const CScriptDictionary& dictionary;
     };
 
     explicit CScriptDictionary(asIScriptEngine& engine) : engine(engine) {}

@@ -51,6 +51,9 @@ DictionaryValue& DictionaryValue::operator=(DictionaryValue&& other) noexcept {
 }
 
 DictionaryValue::~DictionaryValue() {
+    for (Replacement* replacement = Replacement::innermost; replacement; replacement = replacement->outer)
+        if (replacement->value == this)
+            replacement->value = nullptr;
     if (!objectType)
         return;
     objectType->GetEngine()->ReleaseScriptObject(value.object, objectType);
@@ -103,6 +106,16 @@ bool DictionaryValue::get(asIScriptEngine& engine, void* out, int wanted) const 
 void DictionaryValue::report() const {
     if (objectType && value.object)
         objectType->GetEngine()->GCEnumCallback(value.object);
+}
+
+// One chain for each thread that runs scripts.
+thread_local DictionaryValue::Replacement* DictionaryValue::Replacement::innermost = nullptr;
+
+DictionaryValue::Replacement::Replacement(const DictionaryValue& value)
+    : value(&value), outer(std::exchange(innermost, this)) {}
+
+DictionaryValue::Replacement::~Replacement() {
+    innermost = outer;
 }
 
 void DictionaryValue::swap(DictionaryValue& other) noexcept {

@@ -3,6 +3,7 @@
 #include "runtime/script/library/ElementType.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Zorvik {
 
@@ -21,6 +22,19 @@ public:
 
     [[nodiscard]] DictionaryValue clone() const;
 
+    /// Stores what `make` returns. Making it may run script code that destroys this value, by removing it from its
+    /// dictionary or container or by dropping that: then nothing is stored, what was made is released, and the result
+    /// is false.
+    template <class Make>
+    [[nodiscard]] bool replace(Make make) {
+        const Replacement replacement(*this);
+        DictionaryValue made = make();
+        if (!replacement.valueLives())
+            return false;
+        *this = std::move(made);
+        return true;
+    }
+
     /// Writes the value to `out` as the type `wanted`, and says whether that could be done.
     ///
     /// - A handle gets the object, or null when it is of another class. An object must be of exactly that type.
@@ -33,6 +47,26 @@ public:
     void report() const;
 
 private:
+    /// Lasts while a value's successor is made, and learns whether the value is destroyed meanwhile.
+    class Replacement {
+    public:
+        explicit Replacement(const DictionaryValue& value);
+        Replacement(const Replacement&) = delete;
+        Replacement& operator=(const Replacement&) = delete;
+        ~Replacement();
+
+        [[nodiscard]] bool valueLives() const { return value != nullptr; }
+
+    private:
+        friend DictionaryValue;
+
+        /// Replacements nest when making a value assigns to another.
+        static thread_local Replacement* innermost;
+
+        const DictionaryValue* value;
+        Replacement* outer;
+    };
+
     void swap(DictionaryValue& other) noexcept;
     [[nodiscard]] bool getHandle(asIScriptEngine& engine, void** out, int wanted) const;
     [[nodiscard]] int64_t toInteger() const;
