@@ -504,12 +504,10 @@ private:
             node.mesh = element(scene.meshes, meshOfNode[i]);
             node.lookAtTarget = nodeAt(targetsOfNode[i][0], scene.nodes.size());
             node.upTarget = nodeAt(targetsOfNode[i][1], scene.nodes.size());
-            const bool shows = node.mesh || node.camera || node.light;
-            const bool named = (node.kind == NodeKind::Mesh && node.mesh) ||
-                               (node.kind == NodeKind::Camera && node.camera) ||
-                               (node.kind == NodeKind::Light && node.light);
-            if (shows != named || (node.mesh && node.camera) || (node.mesh && node.light) ||
-                (node.camera && node.light))
+            // The readers take a node of such a kind to show one, and a node of no such kind to show none.
+            if ((node.kind == NodeKind::Mesh) != (node.mesh != nullptr) ||
+                (node.kind == NodeKind::Camera) != (node.camera != nullptr) ||
+                (node.kind == NodeKind::Light) != (node.light != nullptr))
                 damaged("a node's kind and what it shows disagree");
         }
     }

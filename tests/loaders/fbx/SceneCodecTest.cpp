@@ -5,6 +5,7 @@
 #include "loaders/fbx/ImportedScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace Zorvik::Test {
@@ -61,6 +62,28 @@ TEST_F(SceneCodecTest, DamagedSceneIsRefused) {
             } catch (const ImportError&) {
             }
         }
+}
+
+TEST_F(SceneCodecTest, NodeWhoseKindDisagreesWithWhatItShowsIsRefused) {
+    const std::string file = assortedFBXFile().binary();
+    const auto expectRefused = [&](NodeKind kind, const std::function<void(ImportedNode&)>& damage) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::unique_ptr<ImportedScene> sent = assortedScene(file);
+        const auto node = std::ranges::find(sent->nodes, kind, &ImportedNode::kind);
+        ASSERT_NE(node, sent->nodes.end());
+        damage(*node);
+        ImportedScene received(file.size());
+        EXPECT_THROW(decodeScene(encodeScene(*sent, {}), received), ImportError);
+    };
+    for (const NodeKind kind : {NodeKind::Mesh, NodeKind::Camera, NodeKind::Light}) {
+        // The readers of such a node would follow a null pointer.
+        expectRefused(kind, [](ImportedNode& node) {
+            node.mesh = nullptr;
+            node.camera = nullptr;
+            node.light = nullptr;
+        });
+        expectRefused(kind, [](ImportedNode& node) { node.kind = NodeKind::Null; });
+    }
 }
 
 } // namespace
