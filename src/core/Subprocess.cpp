@@ -5,7 +5,9 @@
 namespace Zorvik {
 
 bool isSubprocess() {
-    return std::getenv(SUBPROCESS_VARIABLE) != nullptr;
+    // A program that doesn't define the flag has none.
+    const bool* const programFlag = &IS_SUBPROCESS_PROGRAM;
+    return (programFlag && *programFlag) || std::getenv(SUBPROCESS_VARIABLE) != nullptr;
 }
 
 } // namespace Zorvik

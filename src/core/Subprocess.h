@@ -6,6 +6,10 @@ namespace Zorvik {
 /// Such a process does that job instead of starting up.
 constexpr const char* SUBPROCESS_VARIABLE = "ZORVIK_SUBPROCESS";
 
+/// Defined as true by a program that the engine alone starts, which then counts as a subprocess even when it is run by
+/// hand. The log is opened while globals are built, before `main` could say so.
+[[gnu::weak]] extern const bool IS_SUBPROCESS_PROGRAM;
+
 /// Whether this process is one. It writes no log file: that would be the engine's, in the same directory.
 [[nodiscard]] bool isSubprocess();
 

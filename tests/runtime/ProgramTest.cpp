@@ -89,6 +89,15 @@ TEST_F(ProgramTest, GivesUpWithoutSdl) {
     EXPECT_THAT(finish(program, 255), HasSubstr("ERROR - Couldn't Initialize SDL on this system"));
 }
 
+TEST_F(ProgramTest, TheImportProgramRunByHandLeavesTheLogAlone) {
+    root.write("build/bin/Zorvik.log", "an earlier run\n");
+    std::vector<std::string> command = engineCommand();
+    command.front() += "_import";
+    ChildProcess program(command, root.path("build/bin"));
+    finish(program, EXIT_FAILURE);
+    EXPECT_EQ(readFile(root.path("build/bin/Zorvik.log")), "an earlier run\n");
+}
+
 /// No script can cause these failures, so the program runs inside the test's process.
 using ProgramFailureTest = SdlTest;
 
