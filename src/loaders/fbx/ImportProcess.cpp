@@ -236,9 +236,12 @@ private:
 };
 
 String describeEnd(int status) {
-    if (WIFSIGNALED(status))
-        return String("The importer crashed with signal ", String(WTERMSIG(status)), " (",
-                      String(sigabbrev_np(WTERMSIG(status))), ")");
+    if (WIFSIGNALED(status)) {
+        const String number("The importer crashed with signal ", String(WTERMSIG(status)));
+        // Real-time signals have no abbreviation.
+        const char* name = sigabbrev_np(WTERMSIG(status));
+        return name ? String(number, " (", name, ")") : number;
+    }
     return String("The import process failed with exit code ", String(WEXITSTATUS(status)));
 }
 
