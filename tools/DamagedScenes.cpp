@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         const fs::path path = work / ("copy" + samples[which].extension().string());
         std::ofstream(path, std::ios::binary) << file;
 
+        forgetImportUsage();
         const auto start = steady_clock::now();
         const bool loaded = bool(makeShared<ResourcePool>()->getModel(path.c_str()));
         const auto time = duration_cast<milliseconds>(steady_clock::now() - start);

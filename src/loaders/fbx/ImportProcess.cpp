@@ -386,7 +386,7 @@ std::string importInOwnProcess(std::string_view file, const String& directory) {
         throw ImportError("An import process imports only the file that it was started for");
     const auto start = steady_clock::now();
     const uint64_t memoryLimit = ImportLimits::memoryFor(file.size());
-    lastUsage = {};
+    forgetImportUsage();
 
     const Descriptor input = makeInput(file, directory);
     std::array<int, 2> pipeEnds{};
@@ -430,6 +430,10 @@ std::string importInOwnProcess(std::string_view file, const String& directory) {
 
 ImportUsage lastImportUsage() {
     return lastUsage;
+}
+
+void forgetImportUsage() {
+    lastUsage = {};
 }
 
 std::optional<int> serveImportIfAsked() {

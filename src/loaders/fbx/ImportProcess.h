@@ -44,6 +44,8 @@ struct ImportUsage {
     std::chrono::milliseconds time{0};
 };
 [[nodiscard]] ImportUsage lastImportUsage();
+/// Empties what `lastImportUsage` gives until the next import, since a load may be refused before it starts one.
+void forgetImportUsage();
 
 /// In a process that was started to import a file, imports it and gives the exit code for `main`. Nothing elsewhere.
 [[nodiscard]] std::optional<int> serveImportIfAsked();
