@@ -7,7 +7,10 @@ namespace Zorvik {
 bool isSubprocess() {
     // A program that doesn't define the flag has none.
     const bool* const programFlag = &IS_SUBPROCESS_PROGRAM;
-    return (programFlag && *programFlag) || std::getenv(SUBPROCESS_VARIABLE) != nullptr;
+    if (programFlag && *programFlag)
+        return true;
+    const char* const job = std::getenv(SUBPROCESS_VARIABLE);
+    return job && job == IMPORT_JOB;
 }
 
 } // namespace Zorvik

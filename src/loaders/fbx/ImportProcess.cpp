@@ -34,7 +34,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::string_view IMPORT_JOB = "import";
 constexpr std::string_view IMPORT_PROGRAM = "zorvik_import";
 /// How often the engine looks at the import process's size. Between two looks the limit on its address space, where
 /// there is one, keeps it from growing much.
