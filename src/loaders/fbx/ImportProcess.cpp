@@ -43,6 +43,9 @@ constexpr uint64_t WATCH_HEADROOM = uint64_t{16} << 20;
 /// The CPU time that the import process gives itself, in case the engine that should stop it has gone.
 constexpr rlim_t CPU_SECONDS = 12;
 constexpr size_t READ_CHUNK = size_t{1} << 16;
+/// The longest reason of a failure that is passed on, in bytes. Assimp's texts can quote a whole element of the file.
+constexpr size_t REASON_LIMIT = 400;
+constexpr std::string_view REASON_CUT_MARK = " [cut]";
 
 // The sanitizers reserve terabytes of address space, so under them only the engine's watch bounds the memory.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -89,6 +92,18 @@ public:
 private:
     int fd;
 };
+
+/// `reason`, cut to `REASON_LIMIT` bytes between two characters of UTF-8.
+std::string cutReason(std::string_view reason) {
+    constexpr unsigned char CONTINUATION_MASK = 0xC0;
+    constexpr unsigned char CONTINUATION = 0x80;
+    if (reason.size() <= REASON_LIMIT)
+        return std::string(reason);
+    size_t end = REASON_LIMIT;
+    while (end > 0 && (static_cast<unsigned char>(reason[end]) & CONTINUATION_MASK) == CONTINUATION)
+        --end;
+    return std::string(reason.substr(0, end)) + std::string(REASON_CUT_MARK);
+}
 
 [[noreturn]] void failSystem(const char* call) {
     throw ImportError(String("Unable to start the import process: ", call, " failed: ", std::strerror(errno)));
@@ -370,7 +385,7 @@ int serveImport() {
         body = encodeScene(scene, conversion);
     } catch (const std::exception& error) {
         header.kind = ReplyHeader::FAILURE;
-        body = allocationFailed ? tooLarge(ImportLimits::memoryFor(file.size())).what() : error.what();
+        body = allocationFailed ? tooLarge(ImportLimits::memoryFor(file.size())).what() : cutReason(error.what());
     }
     header.peakBytes = peakBytesOf(getpid());
     const bool sent =
@@ -423,7 +438,7 @@ std::string importInOwnProcess(std::string_view file, const String& directory) {
         throw ImportError("The import process sent no scene");
     reply.erase(0, sizeof header);
     if (header.kind != ReplyHeader::SCENE)
-        throw ImportError(String(reply));
+        throw ImportError(String(cutReason(reply)));
     return reply;
 }
 

@@ -1,6 +1,7 @@
 #include "loaders/fbx/ImportProcess.h"
 #include "FBXFixture.h"
 #include "support/AssimpReference.h"
+#include "support/Files.h"
 
 #include <sys/wait.h>
 
@@ -48,6 +49,22 @@ TEST_F(ImportProcessTest, FilesThatAssimpCannotSurviveAreRefusedWithinTheLimits)
     EXPECT_TRUE(pool->getModel(sampleModelPath("Collada/duck.dae")));
     EXPECT_FALSE(hasChildren());
     EXPECT_EQ(countOpenDescriptors(), descriptors);
+}
+
+TEST_F(ImportProcessTest, LongReasonIsCut) {
+    // Assimp quotes all of a list that it can't read as numbers.
+    const std::string list(5000, 'x');
+    std::string file = readFile(sourcePath("tests/loaders/fbx/files/extra_polygon.dae"));
+    const std::string numbers = "0 0 0 1 0 0 0 1 0";
+    file.replace(file.find(numbers), numbers.size(), list);
+    TempDir directory;
+    const std::string path = directory.write("long_reason.dae", file);
+
+    EXPECT_FALSE(pool->getModel(path.c_str()));
+    ASSERT_THAT(log.lines(), ElementsAre(HasSubstr("Cannot parse string")));
+    const std::string line = log.lines()[0];
+    EXPECT_LT(line.size(), 500u);
+    EXPECT_THAT(line, testing::EndsWith("xxx [cut]"));
 }
 
 } // namespace
