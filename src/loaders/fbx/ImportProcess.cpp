@@ -177,10 +177,22 @@ std::string importProgram() {
     return access(beside.c_str(), X_OK) == 0 ? beside : std::string(SELF);
 }
 
+/// A copy of `fd` numbered above the standard descriptors. The engine may have started with some of them closed, and
+/// then the memfd or the pipe may have taken one: a redirection could overwrite the source of the next, or be a
+/// redirection onto itself that leaves the descriptor to be closed on exec.
+Descriptor aboveStandard(const Descriptor& fd) {
+    Descriptor copy(fcntl(fd.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    if (copy.get() < 0)
+        failSystem("fcntl");
+    return copy;
+}
+
 /// A started import process, which is killed, with anything it started, and reaped however the import ends.
 class ImportChild {
 public:
-    ImportChild(const Descriptor& input, const Descriptor& output) {
+    ImportChild(const Descriptor& givenInput, const Descriptor& givenOutput) {
+        const Descriptor input = aboveStandard(givenInput);
+        const Descriptor output = aboveStandard(givenOutput);
         posix_spawn_file_actions_t actions;
         posix_spawnattr_t attributes;
         posix_spawn_file_actions_init(&actions);
@@ -188,6 +200,9 @@ public:
         // Every other descriptor of the engine stays with the engine; the process has none but these.
         posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output.get(), STDOUT_FILENO);
+        // The process sends what it prints to its error stream, and without one its prints would go into the reply.
+        if (fcntl(STDERR_FILENO, F_GETFD) < 0)
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         sigset_t signals;
         sigemptyset(&signals);
