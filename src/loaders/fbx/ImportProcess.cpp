@@ -1,5 +1,6 @@
 #include "loaders/fbx/ImportProcess.h"
 
+#include "core/SpawnedProcess.h"
 #include "core/Subprocess.h"
 #include "loaders/fbx/AssimpImport.h"
 #include "loaders/fbx/ImportedScene.h"
@@ -7,23 +8,21 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -74,25 +73,6 @@ thread_local ImportUsage lastUsage;
 /// In the import process.
 std::atomic<bool> allocationFailed = false;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    ~Descriptor() {
-        if (fd >= 0)
-            close(fd);
-    }
-
-    [[nodiscard]] int get() const { return fd; }
-
-private:
-    int fd;
-};
-
 /// `reason`, cut to `REASON_LIMIT` bytes between two characters of UTF-8.
 std::string cutReason(std::string_view reason) {
     constexpr unsigned char CONTINUATION_MASK = 0xC0;
@@ -121,22 +101,9 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-/// The peak resident size of a process, or 0 once it has ended.
-uint64_t peakBytesOf(pid_t process) {
-    constexpr uint64_t BYTES_PER_KB = 1024;
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string word; status >> word;)
-        if (word == "VmHWM:") {
-            uint64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * BYTES_PER_KB;
-        }
-    return 0;
-}
-
 /// The import process's standard input: the directory's length and the directory, then the file.
-Descriptor makeInput(std::string_view file, const String& directory) {
-    Descriptor input(memfd_create("import", MFD_CLOEXEC));
+FileDescriptor makeInput(std::string_view file, const String& directory) {
+    FileDescriptor input(memfd_create("import", MFD_CLOEXEC));
     if (input.get() < 0)
         failSystem("memfd_create");
     const uint64_t directoryLength = directory.length();
@@ -156,113 +123,6 @@ std::vector<std::string> environmentForImport() {
     entries.push_back(marker + std::string(IMPORT_JOB));
     return entries;
 }
-
-std::vector<char*> pointersTo(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& word : words)
-        pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-/// The import program beside the running one, or else the running one, whose `main` serves imports too.
-std::string importProgram() {
-    constexpr std::string_view SELF = "/proc/self/exe";
-    std::array<char, PATH_MAX> self{};
-    const ssize_t length = readlink(SELF.data(), self.data(), self.size() - 1);
-    if (length <= 0)
-        return std::string(SELF);
-    const std::string_view path(self.data(), static_cast<size_t>(length));
-    const std::string beside = std::string(path.substr(0, path.rfind('/') + 1)) + std::string(IMPORT_PROGRAM);
-    return access(beside.c_str(), X_OK) == 0 ? beside : std::string(SELF);
-}
-
-/// A copy of `fd` numbered above the standard descriptors. The engine may have started with some of them closed, and
-/// then the memfd or the pipe may have taken one: a redirection could overwrite the source of the next, or be a
-/// redirection onto itself that leaves the descriptor to be closed on exec.
-Descriptor aboveStandard(const Descriptor& fd) {
-    Descriptor copy(fcntl(fd.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
-    if (copy.get() < 0)
-        failSystem("fcntl");
-    return copy;
-}
-
-/// A started import process, which is killed, with anything it started, and reaped however the import ends.
-class ImportChild {
-public:
-    ImportChild(const Descriptor& givenInput, const Descriptor& givenOutput) {
-        const Descriptor input = aboveStandard(givenInput);
-        const Descriptor output = aboveStandard(givenOutput);
-        posix_spawn_file_actions_t actions;
-        posix_spawnattr_t attributes;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        // Every other descriptor of the engine stays with the engine; the process has none but these.
-        posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output.get(), STDOUT_FILENO);
-        // The process sends what it prints to its error stream, and without one its prints would go into the reply.
-        if (fcntl(STDERR_FILENO, F_GETFD) < 0)
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-        sigset_t signals;
-        sigemptyset(&signals);
-        posix_spawnattr_setsigmask(&attributes, &signals);
-        sigfillset(&signals);
-        posix_spawnattr_setsigdefault(&attributes, &signals);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-        const std::string program = importProgram();
-        std::vector<std::string> arguments = {program};
-        std::vector<std::string> environment = environmentForImport();
-        const int error = posix_spawn(&process, program.c_str(), &actions, &attributes, pointersTo(arguments).data(),
-                                      pointersTo(environment).data());
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        if (error != 0) {
-            errno = error;
-            failSystem("posix_spawn");
-        }
-        ended = Descriptor(static_cast<int>(syscall(SYS_pidfd_open, process, 0)));
-        if (ended.get() < 0) {
-            kill();
-            reap();
-            failSystem("pidfd_open");
-        }
-    }
-    ImportChild(const ImportChild&) = delete;
-    ImportChild& operator=(const ImportChild&) = delete;
-    ~ImportChild() {
-        if (!status) {
-            kill();
-            reap();
-        }
-    }
-
-    /// Readable once the process has ended.
-    [[nodiscard]] int endDescriptor() const { return ended.get(); }
-    [[nodiscard]] pid_t id() const { return process; }
-
-    void kill() const { ::kill(-process, SIGKILL); }
-
-    /// Waits for the end, which has come or is on its way.
-    int reap() {
-        if (!status) {
-            // Whatever it started may still run, and goes with it.
-            kill();
-            int result = 0;
-            while (waitpid(process, &result, 0) < 0 && errno == EINTR) {
-            }
-            status = result;
-        }
-        return *status;
-    }
-
-private:
-    pid_t process = 0;
-    Descriptor ended;
-    std::optional<int> status;
-};
 
 String describeEnd(int status) {
     if (WIFSIGNALED(status)) {
@@ -285,7 +145,7 @@ ImportError tooLarge(uint64_t memoryLimit) {
 /// What the import process has sent so far.
 class Reply {
 public:
-    Reply(const Descriptor& output, uint64_t memoryLimit)
+    Reply(const FileDescriptor& output, uint64_t memoryLimit)
         : output(output), sizeLimit(sizeof(ReplyHeader) + memoryLimit) {}
 
     /// Takes what has come. False once the process has closed its end.
@@ -302,18 +162,18 @@ public:
         return true;
     }
 
-    const Descriptor& output;
+    const FileDescriptor& output;
     const uint64_t sizeLimit;
     std::string bytes;
 };
 
 /// Reads what the process sends until it ends, and kills it when it breaks a limit.
-std::string watch(ImportChild& child, const Descriptor& output, uint64_t memoryLimit, steady_clock::time_point deadline,
-                  uint64_t& peak) {
+std::string watch(SpawnedProcess& child, const FileDescriptor& output, uint64_t memoryLimit,
+                  steady_clock::time_point deadline, uint64_t& peak) {
     Reply reply(output, memoryLimit);
     bool open = true;
     for (;;) {
-        peak = std::max(peak, peakBytesOf(child.id()));
+        peak = std::max(peak, child.peakResidentBytes());
         if (peak > memoryLimit - WATCH_HEADROOM)
             throw tooLarge(memoryLimit);
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
@@ -373,7 +233,7 @@ int serveImport() {
     // Should the engine die, so does the import.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Only the reply goes to the engine; anything else that is printed goes to the error stream.
-    const Descriptor reply(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    const FileDescriptor reply(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
     dup2(STDERR_FILENO, STDOUT_FILENO);
 
     const std::string input = readAll(STDIN_FILENO);
@@ -402,7 +262,7 @@ int serveImport() {
         header.kind = ReplyHeader::FAILURE;
         body = allocationFailed ? tooLarge(ImportLimits::memoryFor(file.size())).what() : cutReason(error.what());
     }
-    header.peakBytes = peakBytesOf(getpid());
+    header.peakBytes = ownPeakResidentBytes();
     const bool sent =
         writeAll(reply.get(), {reinterpret_cast<const char*>(&header), sizeof header}) && writeAll(reply.get(), body);
     return sent ? EXIT_SUCCESS : EXIT_FAILURE;
@@ -417,13 +277,20 @@ std::string importInOwnProcess(std::string_view file, const String& directory) {
     const uint64_t memoryLimit = ImportLimits::memoryFor(file.size());
     forgetImportUsage();
 
-    const Descriptor input = makeInput(file, directory);
+    const FileDescriptor input = makeInput(file, directory);
     std::array<int, 2> pipeEnds{};
     if (pipe2(pipeEnds.data(), O_CLOEXEC) != 0)
         failSystem("pipe2");
-    const Descriptor output(pipeEnds[0]);
-    std::optional<Descriptor> childEnd(std::in_place, pipeEnds[1]);
-    ImportChild child(input, *childEnd);
+    const FileDescriptor output(pipeEnds[0]);
+    std::optional<FileDescriptor> childEnd(std::in_place, pipeEnds[1]);
+    std::optional<SpawnedProcess> started;
+    try {
+        const std::string program = programBeside(IMPORT_PROGRAM);
+        started.emplace(program, std::vector<std::string>{program}, environmentForImport(), input, *childEnd);
+    } catch (const std::system_error& error) {
+        throw ImportError(String("Unable to start the import process: ", error.what()));
+    }
+    SpawnedProcess& child = *started;
     childEnd.reset();
 
     uint64_t peak = 0;
