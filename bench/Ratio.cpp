@@ -1,5 +1,5 @@
 #include "Ratio.h"
-#include "loaders/fbx/ImportProcess.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "core/Subprocess.h"
-#include "loaders/fbx/ImportProcess.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 //
 // The damage is seeded, so a run can be repeated. Ends with 1 if any load broke a limit.
 
-#include "loaders/fbx/ImportProcess.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
 #include "render/Model.h"
 #include "scene/resources/ResourcePool.h"
 

@@ -1,5 +1,5 @@
 #include "FuzzHarness.h"
-#include "loaders/fbx/FBXRecord.h"
+#include "loaders/fbx/file/FBXRecord.h"
 #include "scene/Level.h"
 #include "scene/Scene.h"
 #include "support/FBXFile.h"

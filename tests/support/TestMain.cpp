@@ -1,4 +1,4 @@
-#include "loaders/fbx/ImportProcess.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "animation/ModelAnimation.h"
 #include "core/Log.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/resources/ResourcePool.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "loaders/fbx/FBXCamera.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "render/Camera.h"
 #include "scene/Level.h"
 

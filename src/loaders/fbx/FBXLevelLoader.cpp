@@ -7,7 +7,7 @@
 #include "loaders/fbx/FBXMesh.h"
 #include "loaders/fbx/FBXSDK.h"
 #include "loaders/fbx/FBXSkeleton.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/Locator.h"
 #include "scene/Object.h"
 

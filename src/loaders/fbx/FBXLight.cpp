@@ -1,7 +1,7 @@
 #include "loaders/fbx/FBXLight.h"
 
 #include "core/Log.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "render/Light.h"
 #include "scene/Level.h"
 

@@ -1,7 +1,7 @@
 #include "loaders/fbx/FBXLocator.h"
 
 #include "loaders/fbx/FBXSkeleton.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/Locator.h"
 
 namespace Zorvik {

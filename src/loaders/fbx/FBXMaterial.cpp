@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "loaders/MeshSurfaces.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/resources/ResourcePool.h"
 
 namespace Zorvik {

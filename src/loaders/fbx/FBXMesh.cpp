@@ -7,7 +7,7 @@
 #include "loaders/MeshSurfaces.h"
 #include "loaders/fbx/FBXMaterial.h"
 #include "loaders/fbx/FBXSkeleton.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/resources/ResourcePool.h"
 
 #include <algorithm>

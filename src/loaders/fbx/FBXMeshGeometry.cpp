@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "loaders/NormalRecords.h"
-#include "loaders/fbx/ImportedScene.h"
-#include "loaders/fbx/Triangulation.h"
+#include "loaders/fbx/imported/ImportedScene.h"
+#include "loaders/fbx/imported/Triangulation.h"
 
 namespace Zorvik {
 namespace {

@@ -4,7 +4,7 @@
 #include "loaders/fbx/FBXLocator.h"
 #include "loaders/fbx/FBXMesh.h"
 #include "loaders/fbx/FBXSkeleton.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/Locator.h"
 
 namespace Zorvik {

@@ -1,11 +1,11 @@
 #include "loaders/fbx/FBXSDK.h"
 
 #include "core/Path.h"
-#include "loaders/fbx/AssimpImport.h"
-#include "loaders/fbx/FBX6Translation.h"
-#include "loaders/fbx/FBXImport.h"
-#include "loaders/fbx/FBXRecord.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/assimp/AssimpImport.h"
+#include "loaders/fbx/file/FBX6Translation.h"
+#include "loaders/fbx/file/FBXImport.h"
+#include "loaders/fbx/file/FBXRecord.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "loaders/fbx/FBXSkeleton.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 namespace Zorvik {
 

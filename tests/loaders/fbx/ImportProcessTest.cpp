@@ -1,4 +1,4 @@
-#include "loaders/fbx/ImportProcess.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
 #include "FBXFixture.h"
 #include "support/AssimpReference.h"
 #include "support/Files.h"

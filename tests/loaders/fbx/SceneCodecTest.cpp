@@ -1,8 +1,8 @@
-#include "loaders/fbx/SceneCodec.h"
+#include "loaders/fbx/assimp/SceneCodec.h"
 #include "FBXFixture.h"
-#include "loaders/fbx/FBXImport.h"
-#include "loaders/fbx/FBXRecord.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/file/FBXImport.h"
+#include "loaders/fbx/file/FBXRecord.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 namespace Zorvik {
 namespace {

@@ -1,6 +1,6 @@
-#include "loaders/fbx/SceneCodec.h"
+#include "loaders/fbx/assimp/SceneCodec.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "loaders/fbx/FBXObjects.h"
+#include "loaders/fbx/file/FBXObjects.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "loaders/fbx/FBXImport.h"
+#include "loaders/fbx/file/FBXImport.h"
 
-#include "loaders/fbx/FBXObjects.h"
+#include "loaders/fbx/file/FBXObjects.h"
 
 #include <map>
 #include <variant>

@@ -1,10 +1,10 @@
-#include "loaders/fbx/ImportProcess.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
 
 #include "core/SpawnedProcess.h"
 #include "core/Subprocess.h"
-#include "loaders/fbx/AssimpImport.h"
-#include "loaders/fbx/ImportedScene.h"
-#include "loaders/fbx/SceneCodec.h"
+#include "loaders/fbx/assimp/AssimpImport.h"
+#include "loaders/fbx/assimp/SceneCodec.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <fcntl.h>
 #include <poll.h>

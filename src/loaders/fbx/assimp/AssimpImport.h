@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loaders/fbx/Affine.h"
+#include "loaders/fbx/imported/Affine.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loaders/fbx/FBXRecord.h"
+#include "loaders/fbx/file/FBXRecord.h"
 
 #include <deque>
 #include <string>

@@ -1,6 +1,6 @@
-#include "loaders/fbx/ImportedAnimation.h"
+#include "loaders/fbx/imported/ImportedAnimation.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "loaders/fbx/FBXRecord.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/file/FBXRecord.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include "core/String.h"
 #include "core/math/Color.h"
 #include "core/math/Vector2.h"
-#include "loaders/fbx/Affine.h"
-#include "loaders/fbx/ImportedAnimation.h"
+#include "loaders/fbx/imported/Affine.h"
+#include "loaders/fbx/imported/ImportedAnimation.h"
 
 #include <cstdint>
 #include <deque>

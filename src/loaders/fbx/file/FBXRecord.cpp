@@ -1,6 +1,6 @@
-#include "loaders/fbx/FBXRecord.h"
+#include "loaders/fbx/file/FBXRecord.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #define ZLIB_CONST
 #include <zlib.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "loaders/fbx/Affine.h"
+#include "loaders/fbx/imported/Affine.h"
 
 #include <cstdint>
 #include <optional>

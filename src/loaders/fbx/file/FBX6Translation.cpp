@@ -1,6 +1,6 @@
-#include "loaders/fbx/FBX6Translation.h"
+#include "loaders/fbx/file/FBX6Translation.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
 #include <array>

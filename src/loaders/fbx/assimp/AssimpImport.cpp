@@ -1,9 +1,9 @@
-#include "loaders/fbx/AssimpImport.h"
+#include "loaders/fbx/assimp/AssimpImport.h"
 
-#include "loaders/fbx/ImportProcess.h"
-#include "loaders/fbx/ImportedScene.h"
-#include "loaders/fbx/SceneCodec.h"
-#include "loaders/fbx/Triangulation.h"
+#include "loaders/fbx/assimp/ImportProcess.h"
+#include "loaders/fbx/assimp/SceneCodec.h"
+#include "loaders/fbx/imported/ImportedScene.h"
+#include "loaders/fbx/imported/Triangulation.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>

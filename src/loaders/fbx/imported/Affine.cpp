@@ -1,4 +1,4 @@
-#include "loaders/fbx/Affine.h"
+#include "loaders/fbx/imported/Affine.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
-#include "loaders/fbx/Triangulation.h"
+#include "loaders/fbx/imported/Triangulation.h"
 
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 namespace Zorvik {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "loaders/fbx/FBXRecord.h"
-#include "loaders/fbx/ImportedScene.h"
+#include "loaders/fbx/file/FBXRecord.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 // Turns single records of an FBX file's "Objects" section into the records of a scene. What links them to each other
 // is in the "Connections" section, and is left out here.
