@@ -616,7 +616,7 @@ FBXFile assortedFBX6Twin() {
     file.cluster(skin, knee, {2, 3, 4, 5}, {0.5, 0.5, 1, 1}, {0, 50, 0});
     const auto layer = file.layer(file.stack("Walk", 0, 1));
     file.animate(layer, hip, "Lcl Translation", 'Y', {{0, 1}, {100, 110}});
-    file.animate(layer, hip, "Lcl Rotation", 'X', {{0, 0.5}, {0, 20}, Curve::CONSTANT});
+    file.animate(layer, hip, "Lcl Rotation", 'X', {{0, 0.5}, {0, 20}, Curve::CONSTANT_NEXT});
     file.animate(layer, knee, "Lcl Rotation", 'Z', {{0, 1}, {0, 45}, Curve::CUBIC});
     return file;
 }

@@ -44,7 +44,7 @@ public:
 
     /// All keys of a curve have the same flags and data.
     struct Curve {
-        static constexpr int32_t CONSTANT = 0x2, LINEAR = 0x4, CUBIC = 0x408;
+        static constexpr int32_t CONSTANT = 0x2, CONSTANT_NEXT = 0x102, LINEAR = 0x4, CUBIC = 0x408;
 
         Reals seconds;
         std::vector<float> values;

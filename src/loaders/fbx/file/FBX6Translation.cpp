@@ -1,5 +1,7 @@
 #include "loaders/fbx/file/FBX6Translation.h"
 
+#include "loaders/fbx/file/FBXKeys.h"
+
 #include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Zorvik {
@@ -89,137 +92,6 @@ FBXRecord takeProperties(FBXRecord& object) {
     std::erase_if(object.children, [](const FBXRecord& child) { return child.name == "Properties60"; });
     return properties;
 }
-
-// The flags of a key, as FBX 7 stores them.
-constexpr int32_t KEY_CONSTANT = 0x2;
-constexpr int32_t KEY_LINEAR = 0x4;
-constexpr int32_t KEY_CUBIC = 0x8;
-constexpr int32_t KEY_TENSION_CONTINUITY_BIAS = 0x200;
-constexpr int32_t KEY_USER_SLOPES = 0x400;
-constexpr int32_t KEY_START_WEIGHTED = 0x1000000;
-constexpr int32_t KEY_END_WEIGHTED = 0x2000000;
-/// A weight of 1 packed into 16 bits.
-constexpr double WHOLE_WEIGHT = 9999.0;
-
-/// Two slopes, or a tension; then two packed weights; then two packed velocities.
-using KeyData = std::array<float, 4>;
-
-/// A number of a list of keys, or a letter that says what the numbers after it mean.
-struct KeyToken {
-    double number = 0.0;
-    int64_t ticks = 0;
-    char letter = 0;
-};
-
-/// The nearest whole number of ticks; none for what is no number.
-int64_t ticksOf(double number) {
-    constexpr double LIMIT = 1e18;
-    return std::isnan(number) ? 0 : std::llround(std::clamp(number, -LIMIT, LIMIT));
-}
-
-std::vector<KeyToken> tokensOf(const FBXRecord& keys) {
-    std::vector<KeyToken> tokens;
-    const bool isArray = keys.values.size() == 1 && keys.values.front().type != Type::Integer &&
-                         keys.values.front().type != Type::Real && keys.values.front().type != Type::Text;
-    if (isArray) {
-        for (const double number : keys.array<double>())
-            tokens.push_back({.number = number, .ticks = ticksOf(number)});
-        return tokens;
-    }
-    tokens.reserve(keys.values.size());
-    for (const FBXValue& value : keys.values) {
-        if (value.type == Type::Text && !value.bytes.empty())
-            tokens.push_back({.letter = value.bytes.front()});
-        else if (value.type == Type::Integer && value.elementType == 'C')
-            tokens.push_back({.letter = static_cast<char>(value.integer)});
-        else if (value.type == Type::Integer)
-            tokens.push_back({.number = static_cast<double>(value.integer), .ticks = value.integer});
-        else if (value.type == Type::Real)
-            tokens.push_back({.number = value.real, .ticks = ticksOf(value.real)});
-    }
-    return tokens;
-}
-
-/// Reads "time, value, interpolation..." for each key. Constant keys go on with a letter of their own, cubic ones with
-/// the kind of their slopes and their numbers, then whether they are weighted, and how.
-class KeyReader {
-public:
-    explicit KeyReader(const FBXRecord& keys) : tokens(tokensOf(keys)) {}
-
-    struct Curve {
-        std::vector<int64_t> times;
-        std::vector<float> values;
-        std::vector<int32_t> flags;
-        std::vector<float> data;
-    };
-
-    Curve read() {
-        Curve curve;
-        while (at < tokens.size()) {
-            if (letter())
-                continue; // What is left of a key of a kind not known here.
-            const int64_t time = tokens[at++].ticks;
-            if (!isNumber())
-                break;
-            curve.times.push_back(time);
-            curve.values.push_back(static_cast<float>(number()));
-            KeyData data = {};
-            curve.flags.push_back(readShape(data));
-            curve.data.insert(curve.data.end(), data.begin(), data.end());
-        }
-        return curve;
-    }
-
-private:
-    [[nodiscard]] bool isNumber() const { return at < tokens.size() && !tokens[at].letter; }
-
-    /// Zero and nothing read if the next token isn't one.
-    char letter() { return at < tokens.size() && tokens[at].letter ? tokens[at++].letter : '\0'; }
-    double number() { return isNumber() ? tokens[at++].number : 0.0; }
-
-    int32_t readShape(KeyData& data) {
-        switch (letter()) {
-        case 'C': letter(); return KEY_CONSTANT;
-        case 'U': return readCubic(data);
-        default: return KEY_LINEAR;
-        }
-    }
-
-    int32_t readCubic(KeyData& data) {
-        int32_t flags = KEY_CUBIC;
-        switch (const char slopes = letter()) {
-        case 's':
-        case 'b':
-            flags |= KEY_USER_SLOPES;
-            data[0] = static_cast<float>(number());
-            data[1] = static_cast<float>(number());
-            break;
-        case 't':
-            flags |= KEY_TENSION_CONTINUITY_BIAS;
-            data[0] = static_cast<float>(number());
-            number();
-            number();
-            break;
-        default:
-            // Automatic slopes follow from the neighbouring keys, as they do with no tension. Numbers stored with
-            // them are passed over.
-            flags |= KEY_TENSION_CONTINUITY_BIAS;
-            while (slopes && isNumber())
-                number();
-        }
-        if (letter() == 'a') {
-            const auto pack = [](double weight) { return std::lround(std::clamp(weight, 0.0, 1.0) * WHOLE_WEIGHT); };
-            const auto start = static_cast<uint32_t>(pack(number()));
-            const auto end = static_cast<uint32_t>(pack(number()));
-            data[2] = std::bit_cast<float>(start | end << 16);
-            flags |= KEY_START_WEIGHTED | KEY_END_WEIGHTED;
-        }
-        return flags;
-    }
-
-    std::vector<KeyToken> tokens;
-    size_t at = 0;
-};
 
 /// The slot that a layer gives each polygon, where it has one slot for all polygons or one for each. Without a layer,
 /// every polygon is in slot 0.
@@ -481,18 +353,16 @@ private:
                                                .values = {textValue(axis->second), textValue("Number"), textValue(""),
                                                           textValue("A"), realValue(fallback->real())},
                                                .children = {}});
-            const KeyReader::Curve keys = KeyReader(axisChannel["Key"]).read();
+            FBXKeys keys = readFBX6Keys(axisChannel);
             if (keys.times.empty())
                 continue;
             const int64_t curve = newId(ObjectClass::Other);
             addObject("AnimationCurve", curve, "AnimCurve::", "").children = {
-                {.name = "KeyTime", .values = {arrayValue(keys.times)}, .children = {}},
-                {.name = "KeyValueFloat", .values = {arrayValue(keys.values)}, .children = {}},
+                {.name = "KeyTime", .values = {arrayValue(std::exchange(keys.times, {}))}, .children = {}},
+                {.name = "KeyValueFloat", .values = {arrayValue(std::exchange(keys.values, {}))}, .children = {}},
                 {.name = "KeyAttrFlags", .values = {arrayValue(keys.flags)}, .children = {}},
                 {.name = "KeyAttrDataFloat", .values = {arrayValue(keys.data)}, .children = {}},
-                {.name = "KeyAttrRefCount",
-                 .values = {arrayValue(std::vector<int32_t>(keys.times.size(), 1))},
-                 .children = {}}};
+                {.name = "KeyAttrRefCount", .values = {arrayValue(keys.runLengths)}, .children = {}}};
             connect("OP", curve, curveNode, axis->second);
         }
         addObject("AnimationCurveNode", curveNode, "AnimCurveNode::", "").children.push_back(std::move(properties));

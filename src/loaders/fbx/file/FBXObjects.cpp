@@ -1,5 +1,7 @@
 #include "loaders/fbx/file/FBXObjects.h"
 
+#include "loaders/fbx/file/FBXKeys.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -96,68 +98,26 @@ void readPolygons(const FBXRecord& record, ImportedMesh& mesh) {
     }
 }
 
-// The bits of a key's flags.
-constexpr int32_t KEY_CONSTANT = 0x2;
-constexpr int32_t KEY_CUBIC = 0x8;
-constexpr int32_t KEY_CONSTANT_NEXT = 0x100;
-constexpr int32_t KEY_TENSION_CONTINUITY_BIAS = 0x200;
-constexpr int32_t KEY_START_WEIGHTED = 0x1000000;
-constexpr int32_t KEY_END_WEIGHTED = 0x2000000;
-
-/// Two slopes, two packed weights and two packed velocities.
-constexpr size_t KEY_DATA_SIZE = 4;
-
-/// Text files hold these floats as the integers with the same bits, though older ones print them as they are.
-/// Small integers can't be bits, since those would be denormal.
-std::vector<float> readKeyData(const FBXRecord& record) {
+/// Text files hold these floats as the integers with the same bits, though older ones print them as they are. Small
+/// integers can't be bits, since those would be denormal; but packed weights are bits whatever their size.
+std::vector<float> readKeyData(const FBXRecord& record, const std::vector<int32_t>& flags) {
     constexpr double SMALLEST_NORMAL_BITS = 0x800000;
     const bool isText = !record.values.empty() && record.values.front().type == FBXValue::Type::TextArray;
     if (!isText)
         return record.array<float>();
-    std::vector<float> data;
-    for (const double number : record.array<double>()) {
-        const bool isBits =
-            std::abs(number) >= SMALLEST_NORMAL_BITS && std::abs(number) <= UINT32_MAX && number == std::trunc(number);
-        data.push_back(isBits ? std::bit_cast<float>(static_cast<uint32_t>(static_cast<int64_t>(number)))
-                              : static_cast<float>(number));
+    const std::vector<double> numbers = record.array<double>();
+    std::vector<float> data(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const double number = numbers[i];
+        const size_t run = i / KEY_DATA_SIZE;
+        const bool isWeights =
+            i % KEY_DATA_SIZE == KEY_WEIGHTS && run < flags.size() && !(flags[run] & KeyFlags::TENSION_CONTINUITY_BIAS);
+        const bool isWhole = number == std::trunc(number) && std::abs(number) <= UINT32_MAX;
+        const bool isBits = isWhole && (isWeights || std::abs(number) >= SMALLEST_NORMAL_BITS);
+        data[i] = isBits ? std::bit_cast<float>(static_cast<uint32_t>(static_cast<int64_t>(number)))
+                         : static_cast<float>(number);
     }
     return data;
-}
-
-float unpackWeight(uint32_t bits) {
-    constexpr float WHOLE_STRETCH = 9999.0f;
-    return std::min(static_cast<float>(bits & 0xFFFF) / WHOLE_STRETCH, 1.0f);
-}
-
-/// The slope of the line through a key's neighbours.
-float slopeAround(const std::vector<AnimationCurve::Key>& keys, size_t index) {
-    const AnimationCurve::Key& before = keys[index == 0 ? 0 : index - 1];
-    const AnimationCurve::Key& after = keys[std::min(index + 1, keys.size() - 1)];
-    const double seconds = (static_cast<double>(after.time) - static_cast<double>(before.time)) / TICKS_PER_SECOND;
-    return seconds > 0.0 ? static_cast<float>((after.value - before.value) / seconds) : 0.0f;
-}
-
-void shapeKey(std::vector<AnimationCurve::Key>& keys, size_t index, int32_t flags, const float* data) {
-    using enum AnimationCurve::Interpolation;
-    AnimationCurve::Key& key = keys[index];
-    if (flags & KEY_CONSTANT)
-        key.interpolation = flags & KEY_CONSTANT_NEXT ? ConstantNext : Constant;
-    if (!(flags & KEY_CUBIC))
-        return;
-    key.interpolation = Cubic;
-    if (flags & KEY_TENSION_CONTINUITY_BIAS) {
-        const float slack = 1.0f - data[0];
-        key.startSlope = slack * slopeAround(keys, index);
-        key.endSlope = slack * slopeAround(keys, std::min(index + 1, keys.size() - 1));
-        return;
-    }
-    key.startSlope = data[0];
-    key.endSlope = data[1];
-    const auto weights = std::bit_cast<uint32_t>(data[2]);
-    if (flags & KEY_START_WEIGHTED)
-        key.startWeight = unpackWeight(weights);
-    if (flags & KEY_END_WEIGHTED)
-        key.endWeight = unpackWeight(weights >> 16);
 }
 
 } // namespace
@@ -356,25 +316,15 @@ AnimationLayer readLayer(const FBXProperties& properties) {
 }
 
 AnimationCurve readCurve(const FBXRecord& object) {
-    const std::vector<int64_t> times = object["KeyTime"].array<int64_t>();
-    const std::vector<float> values = object["KeyValueFloat"].array<float>();
-    if (times.size() != values.size())
+    FBXKeys keys{.times = object["KeyTime"].array<int64_t>(),
+                 .values = object["KeyValueFloat"].array<float>(),
+                 .runLengths = object["KeyAttrRefCount"].array<int32_t>(),
+                 .flags = object["KeyAttrFlags"].array<int32_t>(),
+                 .data = {}};
+    if (keys.times.size() != keys.values.size())
         throw ImportError("An animation curve doesn't have one value for each key");
-    AnimationCurve curve;
-    curve.keys.reserve(times.size());
-    for (size_t i = 0; i < times.size(); ++i)
-        curve.keys.push_back({.time = times[i], .value = values[i]});
-
-    // Runs of keys share their flags and data. Keys that no run covers stay linear.
-    const std::vector<int32_t> runLengths = object["KeyAttrRefCount"].array<int32_t>();
-    const std::vector<int32_t> flags = object["KeyAttrFlags"].array<int32_t>();
-    std::vector<float> data = readKeyData(object["KeyAttrDataFloat"]);
-    data.resize(flags.size() * KEY_DATA_SIZE);
-    size_t key = 0;
-    for (size_t run = 0; run < std::min(runLengths.size(), flags.size()); ++run)
-        for (int32_t i = 0; i < runLengths[run] && key < curve.keys.size(); ++i)
-            shapeKey(curve.keys, key++, flags[run], &data[run * KEY_DATA_SIZE]);
-    return curve;
+    keys.data = readKeyData(object["KeyAttrDataFloat"], keys.flags);
+    return makeCurve(std::move(keys));
 }
 
 } // namespace Zorvik

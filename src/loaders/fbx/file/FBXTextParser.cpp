@@ -158,26 +158,43 @@ private:
     }
 
     /// Reads the rest of a long list of numbers, of which `first` was the first, as one array. Reads nothing unless
-    /// the record's values are all numbers. Lists hold most of a file, so this looks at each character only once.
+    /// the record's values are all numbers, or bare words such as the letters among an FBX 6 file's keys; a word
+    /// followed by a colon is the next record's name. Lists hold most of a file, so this looks at each character only
+    /// once.
     bool readList(FBXRecord& record, std::string_view first) {
         size_t at = position;
         size_t end = position;
         uint64_t count = 1;
-        bool inNumber = false;
+        bool inToken = false;
+        // Where the last word began, and where the list ended before it.
+        size_t wordStart = file.npos;
+        size_t endBeforeWord = end;
         for (; at < file.size(); ++at) {
             const Kind kind = KINDS[static_cast<uint8_t>(file[at])];
             if (kind == Kind::Separator) {
-                inNumber = false;
+                inToken = false;
             } else if (kind == Kind::Comment) {
                 at = std::min(file.find('\n', at), file.size() - 1);
-                inNumber = false;
-            } else if (kind == Kind::Digit || (inNumber && kind == Kind::Letter)) {
-                count += !inNumber;
-                inNumber = true;
+                inToken = false;
+            } else if (kind == Kind::Digit || kind == Kind::Letter) {
+                if (!inToken) {
+                    ++count;
+                    const bool isWord = kind == Kind::Letter;
+                    wordStart = isWord ? at : file.npos;
+                    endBeforeWord = end;
+                }
+                inToken = true;
                 end = at + 1;
+            } else if (inToken && wordStart != file.npos && !endsWord(file[at])) {
+                end = at + 1; // Such as the underscore of a name.
             } else {
                 break;
             }
+        }
+        if (at < file.size() && file[at] == ':' && wordStart != file.npos) {
+            at = wordStart;
+            end = endBeforeWord;
+            --count;
         }
         if (!endsRecord(at) || count < MIN_FOLDED_LIST || count > UINT32_MAX)
             return false;

@@ -31,18 +31,30 @@ double bezier(double p0, double p1, double p2, double p3, double t) {
     return s * s * (s * p0 + 3.0 * t * p1) + t * t * (3.0 * s * p2 + t * p3);
 }
 
-/// With tangents of uneven weight, time is itself a cubic in the curve's parameter.
-double parameterAt(double fraction, const AnimationCurve::Key& key) {
-    if (key.startWeight == key.EVEN_WEIGHT && key.endWeight == key.EVEN_WEIGHT)
+/// With tangents of uneven weight, time is itself a cubic in the curve's parameter, whose control points 0, `start`,
+/// 1 - `end` and 1 rise with it when the weights are at most 1. Newton's steps stay within a bracket that halves
+/// wherever a step would leave it, so that they converge even where the cubic is flat.
+double parameterAt(double fraction, float start, float end) {
+    if (start == AnimationCurve::Key::EVEN_WEIGHT && end == AnimationCurve::Key::EVEN_WEIGHT)
         return fraction;
-    constexpr int HALVINGS = 30;
+    constexpr int MAX_STEPS = 24;
+    constexpr double CLOSE_ENOUGH = 1e-12;
+    const double p1 = start;
+    const double p2 = 1.0 - end;
     double low = 0.0;
     double high = 1.0;
-    for (int i = 0; i < HALVINGS; ++i) {
-        const double middle = (low + high) / 2.0;
-        (bezier(0.0, key.startWeight, 1.0 - key.endWeight, 1.0, middle) <= fraction ? low : high) = middle;
+    double u = fraction;
+    for (int step = 0; step < MAX_STEPS; ++step) {
+        const double s = 1.0 - u;
+        const double error = bezier(0.0, p1, p2, 1.0, u) - fraction;
+        if (std::abs(error) < CLOSE_ENOUGH)
+            break;
+        (error < 0.0 ? low : high) = u;
+        const double slope = 3.0 * (s * s * p1 + 2.0 * s * u * (p2 - p1) + u * u * (1.0 - p2));
+        const double next = slope > 0.0 ? u - error / slope : low - 1.0;
+        u = next > low && next < high ? next : (low + high) / 2.0;
     }
-    return low;
+    return u;
 }
 
 bool hasCurve(const NodeTrack& track) {
@@ -81,7 +93,8 @@ double AnimationCurve::valueAt(int64_t time) const {
     }
     const double seconds = stretch.ticks / TICKS_PER_SECOND;
     return bezier(start, start + seconds * from.startWeight * from.startSlope,
-                  end - seconds * from.endWeight * from.endSlope, end, parameterAt(stretch.fraction, from));
+                  end - seconds * from.endWeight * from.endSlope, end,
+                  parameterAt(stretch.fraction, from.startWeight, from.endWeight));
 }
 
 Affine NodeRig::compose(const NodeValues& values) const {
