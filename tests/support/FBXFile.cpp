@@ -264,11 +264,12 @@ void FBXFile::animate(Id layer, Id node, const std::string& property, char chann
     std::vector<int64_t> times;
     for (const double seconds : curve.seconds)
         times.push_back(int64_t(seconds * SECOND));
+    const bool eachKey = !curve.keyFlags.empty();
     const Records keys = {{"KeyTime", {times}},
                           {"KeyValueFloat", {curve.values}},
-                          {"KeyAttrFlags", {Ints{curve.flags}}},
+                          {"KeyAttrFlags", {eachKey ? curve.keyFlags : Ints{curve.flags}}},
                           {"KeyAttrDataFloat", {curve.data}},
-                          {"KeyAttrRefCount", {Ints{int32_t(times.size())}}}};
+                          {"KeyAttrRefCount", {eachKey ? Ints(times.size(), 1) : Ints{int32_t(times.size())}}}};
     connect(add("AnimationCurve", "", "", {}, keys), curveNode, std::string("d|") + channel);
 }
 
@@ -457,6 +458,22 @@ FBX6File fbx6MeshFile(const std::string& name, FBXFile::Records geometry, const 
     return file;
 }
 
+constexpr int32_t AUTOMATIC_SLOPES = 0x8, TENSION_CONTINUITY_BIAS = 0x208, BOTH_WEIGHTED = 0x3000000;
+
+/// Enough keys in one list that a text file keeps them as one array.
+constexpr size_t SWAY_KEY_COUNT = 13;
+
+float swayAt(size_t key) {
+    return float(key % 3) * 2.0f - float(key % 2);
+}
+
+std::vector<Record::Value> swayKeys() {
+    std::vector<Record::Value> keys;
+    for (size_t i = 0; i < SWAY_KEY_COUNT; ++i)
+        keys.insert(keys.end(), {int64_t(double(i) / (SWAY_KEY_COUNT - 1) * SECOND), double(swayAt(i)), 'U', 'a', 'n'});
+    return keys;
+}
+
 FBX6File assortedFBX6File() {
     const Record globalSettings{
         "GlobalSettings",
@@ -545,7 +562,9 @@ FBX6File assortedFBX6File() {
            {"Channel",
             {"Transform"},
             {transformChannel("T", {channel("X", 0),
-                                    channel("Y", 100, 2, {int64_t{0}, 100.0, 'L', SECOND, 110.0, 'L'}),
+                                    channel("Y", 100, 3,
+                                            {int64_t{0}, 100.0, 'U', 'a', 'n', SECOND / 2, 104.0, 'U', 'a', 'n', SECOND,
+                                             110.0, 'U', 'a', 'n'}),
                                     channel("Z", 0),
                                     {"LayerType", {1}}}),
              transformChannel("R", {channel("X", 0, 2, {int64_t{0}, 0.0, 'C', 'n', SECOND / 2, 20.0, 'C', 'n'}),
@@ -557,12 +576,16 @@ FBX6File assortedFBX6File() {
           {{"Version", {1.1}},
            {"Channel",
             {"Transform"},
-            {transformChannel(
-                "R",
-                {channel("X", 0),
-                 channel("Y", 0),
-                 channel("Z", 0, 2, {int64_t{0}, 0.0, 'U', 's', 0.0, 0.0, 'n', SECOND, 45.0, 'U', 's', 0.0, 0.0, 'n'}),
-                 {"LayerType", {2}}})}}}}}};
+            {transformChannel("T", {channel("X", 0, int32_t(SWAY_KEY_COUNT), swayKeys()),
+                                    channel("Y", -50),
+                                    channel("Z", 0),
+                                    {"LayerType", {1}}}),
+             transformChannel("R", {channel("X", 0),
+                                    channel("Y", 0),
+                                    channel("Z", 0, 3, {int64_t{0}, 0.0,    'U',  't', 0.5,  0.2,   -0.3, 'n',
+                                                        SECOND / 2, 30.0,   'U',  's', 40.0, -20.0, 'a',  0.6,
+                                                        0.2,        SECOND, 45.0, 'U', 's',  0.0,   0.0,  'n'}),
+                                    {"LayerType", {2}}})}}}}}};
 
     FBX6File file;
     file.sections = {
@@ -615,9 +638,22 @@ FBXFile assortedFBX6Twin() {
     file.cluster(skin, hip, {0, 1, 2, 3}, {1, 1, 0.5, 0.5}, {0, 100, 0});
     file.cluster(skin, knee, {2, 3, 4, 5}, {0.5, 0.5, 1, 1}, {0, 50, 0});
     const auto layer = file.layer(file.stack("Walk", 0, 1));
-    file.animate(layer, hip, "Lcl Translation", 'Y', {{0, 1}, {100, 110}});
+    Curve sway;
+    for (size_t i = 0; i < SWAY_KEY_COUNT; ++i) {
+        sway.seconds.push_back(double(i) / (SWAY_KEY_COUNT - 1));
+        sway.values.push_back(swayAt(i));
+    }
+    sway.flags = AUTOMATIC_SLOPES;
+    file.animate(layer, knee, "Lcl Translation", 'X', sway);
+    file.animate(layer, hip, "Lcl Translation", 'Y', {{0, 0.5, 1}, {100, 104, 110}, AUTOMATIC_SLOPES});
     file.animate(layer, hip, "Lcl Rotation", 'X', {{0, 0.5}, {0, 20}, Curve::CONSTANT_NEXT});
-    file.animate(layer, knee, "Lcl Rotation", 'Z', {{0, 1}, {0, 45}, Curve::CUBIC});
+    const float weights = std::bit_cast<float>(6000u | 2000u << 16);
+    file.animate(layer, knee, "Lcl Rotation", 'Z',
+                 {{0, 0.5, 1},
+                  {0, 30, 45},
+                  0,
+                  {0.5f, 0.2f, -0.3f, 0, 40, -20, weights, 0, 0, 0, 0, 0},
+                  {TENSION_CONTINUITY_BIAS, Curve::CUBIC | BOTH_WEIGHTED, Curve::CUBIC}});
     return file;
 }
 

@@ -42,14 +42,16 @@ public:
     };
     using Properties = std::vector<Property>;
 
-    /// All keys of a curve have the same flags and data.
+    /// All keys of a curve have the same flags and data, unless `keyFlags` has flags for each key.
     struct Curve {
         static constexpr int32_t CONSTANT = 0x2, CONSTANT_NEXT = 0x102, LINEAR = 0x4, CUBIC = 0x408;
 
         Reals seconds;
         std::vector<float> values;
         int32_t flags = LINEAR;
+        /// Four floats for the keys, or for each key where they have flags of their own.
         std::vector<float> data = {0, 0, 0, 0};
+        Ints keyFlags = {};
     };
 
     /// The records of a geometry. The last corner of each polygon is written as ~index.

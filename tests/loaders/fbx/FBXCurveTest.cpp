@@ -1,0 +1,230 @@
+#include "FBXFixture.h"
+
+#include <bit>
+
+// Curves of every kind of key, as FBX 7 and FBX 6 write them. The expected values are worked out by hand: a cubic
+// stretch of unweighted tangents over an interval of one second, seen halfway, has the value
+// (v0 + v1) / 2 + (m0 - m1) / 8, where m0 and m1 are the slopes at its ends.
+
+namespace Zorvik::Test {
+namespace {
+
+using Value = FBXFile::Record::Value;
+using Tokens = std::vector<Value>;
+
+constexpr int32_t AUTOMATIC = 0x8, USER = 0x408, BROKEN = 0xC08, TCB = 0x208, CLAMPED = 0x1008,
+                  TIME_INDEPENDENT = 0x2008, PROGRESSIVE = 0x4008, RIGHT_WEIGHTED = 0x1000000,
+                  NEXT_LEFT_WEIGHTED = 0x2000000;
+
+/// Two weights as a key's data packs them, in ten-thousandths.
+float weights(uint32_t right, uint32_t nextLeft) {
+    return std::bit_cast<float>(right | nextLeft << 16);
+}
+
+struct Sample {
+    uint32_t frame; ///< At 30 a second.
+    double value;
+};
+
+struct CurveCase {
+    const char* what;
+    FBXFile::Reals seconds;
+    std::vector<float> values;
+    FBXFile::Ints flags;      ///< For each key.
+    std::vector<float> data;  ///< Four for each key.
+    std::vector<Tokens> fbx6; ///< What follows each key's time and value in FBX 6, if it can say the same.
+    std::vector<Sample> samples;
+};
+
+const std::vector<CurveCase>& curveCases() {
+    static const std::vector<CurveCase> cases = {
+        // The ends take the slope towards their neighbour, 10 and -10; the middle key the slope through its two.
+        {"automatic",
+         {0, 1, 2},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         std::vector<float>(12),
+         {{'U', 'a', 'n'}, {'U', 'a', 'n'}, {'U', 'a', 'n'}},
+         {{15, 6.25}, {45, 6.25}}},
+        // Through its neighbours 0; towards them 10 and -5, which count 2/3 and 1/3: s = 0 + (20/3 - 5/3) / 2 = 2.5.
+        // At 2 s: (10 + 0) / 2 + (2.5 * 2 + 5 * 2) / 8.
+        {"automatic, unevenly spaced",
+         {0, 1, 3},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         std::vector<float>(12),
+         {{'U', 'a', 'n'}, {'U', 'a', 'n'}, {'U', 'a', 'n'}},
+         {{15, 5.9375}, {60, 6.875}}},
+        // Just the slope through the neighbours, 0.
+        {"automatic, independent of time",
+         {0, 1, 3},
+         {0, 10, 0},
+         {TIME_INDEPENDENT, TIME_INDEPENDENT, TIME_INDEPENDENT},
+         std::vector<float>(12),
+         {},
+         {{15, 6.25}, {60, 6.25}}},
+        // The middle key's next neighbour is within 0.05 of it, and so is the last key's previous one.
+        {"clamped",
+         {0, 1, 2},
+         {0, 10, 10.04f},
+         {CLAMPED, CLAMPED, CLAMPED},
+         std::vector<float>(12),
+         {},
+         {{15, 6.25}, {45, 10.02}}},
+        // The middle key's slope 5.5 would take its right handle, a third of a second on, past 11: 3 at most. The ends
+        // lie flat.
+        {"progressively clamped",
+         {0, 1, 2},
+         {0, 10, 11},
+         {PROGRESSIVE, PROGRESSIVE, PROGRESSIVE},
+         std::vector<float>(12),
+         {},
+         {{15, 4.625}, {45, 10.875}}},
+        // A bias of 50% moves the middle key's slope, 0, halfway to -10 on its right; the first key's next-left value
+        // of 50, negated, halfway to 10 on its left.
+        {"biased",
+         {0, 1, 2},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         {0, 50, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 5.625}, {45, 5.625}}},
+        // 600%: 0 (1 - 6) - 10 * 6 = -60, then (6 - 5)^2 x 40 further the same way: -100.
+        {"steeply biased",
+         {0, 1, 2},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         {0, 0, 0, 0, 600, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 6.25}, {45, -6.25}}},
+        // Towards the neighbours 10 and 20. The middle key's T, C and B of 1/2 give it 1/4 (1.5 x 0.5 x 10 + 0.5 x 1.5
+        // x 20) = 5.625 on the left, 1/4 (1.5 x 1.5 x 10 + 0.5 x 0.5 x 20) = 6.875 on the right; the ends 10 and 20.
+        {"tension, continuity and bias",
+         {0, 1, 2},
+         {0, 10, 30},
+         {TCB, TCB, TCB},
+         {0, 0, 0, 0, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0},
+         {{'U', 't', 0.0, 0.0, 0.0, 'n'}, {'U', 't', 0.5, 0.5, 0.5, 'n'}, {'U', 't', 0.0, 0.0, 0.0, 'n'}},
+         {{15, 5.546875}, {45, 18.359375}}},
+        // A key's right slope, and the next key's left one.
+        {"user slopes",
+         {0, 1, 2},
+         {0, 10, 0},
+         {USER, USER, USER},
+         {12, -6, 0, 0, 4, 2, 0, 0, 0, 0, 0, 0},
+         {{'U', 's', 12.0, -6.0, 'n'}, {'U', 's', 4.0, 2.0, 'n'}, {'U', 's', 0.0, 0.0, 'n'}},
+         {{15, 7.25}, {45, 5.25}}},
+        {"broken slopes",
+         {0, 1, 2},
+         {0, 10, 0},
+         {BROKEN, BROKEN, BROKEN},
+         {12, -6, 0, 0, 4, 2, 0, 0, 0, 0, 0, 0},
+         {{'U', 'b', 12.0, -6.0, 'n'}, {'U', 'b', 4.0, 2.0, 'n'}, {'U', 'b', 0.0, 0.0, 'n'}},
+         {{15, 7.25}, {45, 5.25}}},
+        // Handles of 2 s x 1 and 2/3 s: time is 3u - 4u^2 + 2u^3 of 2 s, 1.5 s at u = 1/2, where the value is
+        // (0 + 3 x 6 + 3 x 10 + 10) / 8. The next left weight isn't flagged, and doesn't count. FBX 6 gives one weight,
+        // and then the next key.
+        {"weighted on the right",
+         {0, 2, 3},
+         {0, 10, 20},
+         {USER | RIGHT_WEIGHTED, USER, USER},
+         {3, 0, weights(10000, 5000), 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {{'U', 's', 3.0, 0.0, 'a', 1.0}, {'U', 's', 0.0, 0.0, 'n'}, {'U', 's', 0.0, 0.0, 'n'}},
+         {{45, 7.25}, {75, 15}}},
+        // Handles of 2/3 s and 2 s: time is u - 2u^2 + 2u^3 of 2 s, 0.5 s at u = 1/2, where the value is
+        // (0 + 0 + 3 x 4 + 10) / 8.
+        {"weighted on the next key's left",
+         {0, 2},
+         {0, 10},
+         {USER | RIGHT_WEIGHTED | NEXT_LEFT_WEIGHTED, USER},
+         {0, 3, weights(3333, 10000), 0, 0, 0, 0, 0},
+         {{'U', 's', 0.0, 3.0, 'a', 0.3333, 1.0}, {'U', 's', 0.0, 0.0, 'n'}},
+         {{15, 2.75}}},
+        {"constant", {0, 1}, {0, 10}, {0x2, 0x2}, std::vector<float>(8), {{'C', 's'}, {'C', 's'}}, {{15, 0}, {30, 10}}},
+        {"constant next",
+         {0, 1},
+         {0, 10},
+         {0x102, 0x102},
+         std::vector<float>(8),
+         {{'C', 'n'}, {'C', 'n'}},
+         {{15, 10}, {30, 10}}},
+        {"linear", {0, 1}, {0, 10}, {0x4, 0x4}, std::vector<float>(8), {{'L'}, {'L'}}, {{15, 5}}},
+    };
+    return cases;
+}
+
+constexpr double SPAN = 3.0;
+constexpr double TOLERANCE = 1e-3;
+
+/// The FBX 6 scene with its take cut to the knee, which turns about z by its pre-rotation of 10 degrees and by `keys`.
+FBX6File kneeTake(const Tokens& keys) {
+    FBX6File fbx6 = assortedFBX6File();
+    FBXFile::Record take = fbx6.sections[6].children[1];
+    take.children[1].values = {int64_t{0}, int64_t(SPAN * FBXFile::SECOND)};
+    take.children[2].values = take.children[1].values;
+    std::erase_if(take.children, [](const FBXFile::Record& r) {
+        return r.name == "Model" && r.values[0] == Value(std::string("Model::Hip"));
+    });
+    FBXFile::Record& bend = take.children.back().children[1].children[1].children[2];
+    for (FBXFile::Record& child : bend.children)
+        if (child.name == "Key")
+            child.values = keys;
+    fbx6.sections[6] = {"Takes", {}, {take}};
+    return fbx6;
+}
+
+class FBXCurveTest : public FBXFixture {
+protected:
+    const Transform& key(uint32_t frame, uint32_t bone) {
+        const Transform* transform =
+            dynamic_cast<ModelAnimation&>(**loaded->animations.get("Walk")).getFrame(frame)->find(bone);
+        if (!transform)
+            throw std::runtime_error("The frame has no key for the bone");
+        return *transform;
+    }
+
+    /// In degrees, less the pre-rotation.
+    double kneeAngle(uint32_t frame) {
+        const Quaternion& turn = key(frame, 1).get_quaternion();
+        return 2 * std::atan2(turn.z, turn.w) * 180 / PI - 10.0;
+    }
+};
+
+TEST_F(FBXCurveTest, EveryKindOfKeyGivesItsValuesInFBX7) {
+    for (const CurveCase& curve : curveCases()) {
+        SCOPED_TRACE(curve.what);
+        file = {};
+        file.animate(file.layer(file.stack("Walk", 0, SPAN)), file.bone("Hip"), "Lcl Translation", 'X',
+                     {curve.seconds, curve.values, 0, curve.data, curve.flags});
+        for (const std::string& bytes : {file.binary(), file.text()}) {
+            loaded = load(bytes);
+            ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+            for (const auto& [frame, value] : curve.samples)
+                EXPECT_NEAR(key(frame, 0).get_position().x, value, TOLERANCE) << "frame " << frame;
+            EXPECT_NEAR(key(90, 0).get_position().x, curve.values.back(), TOLERANCE);
+        }
+    }
+}
+
+TEST_F(FBXCurveTest, EveryKindOfKeyGivesItsValuesInFBX6) {
+    for (const CurveCase& curve : curveCases()) {
+        if (curve.fbx6.empty())
+            continue;
+        SCOPED_TRACE(curve.what);
+        Tokens keys;
+        for (size_t i = 0; i < curve.seconds.size(); ++i) {
+            keys.insert(keys.end(), {int64_t(curve.seconds[i] * FBXFile::SECOND), double(curve.values[i])});
+            keys.insert(keys.end(), curve.fbx6[i].begin(), curve.fbx6[i].end());
+        }
+        const FBX6File fbx6 = kneeTake(keys);
+        for (const std::string& bytes : {fbx6.text(), fbx6.binary()}) {
+            loaded = load(bytes);
+            ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+            for (const auto& [frame, value] : curve.samples)
+                EXPECT_NEAR(kneeAngle(frame), value, TOLERANCE) << "frame " << frame;
+        }
+    }
+}
+
+} // namespace
+} // namespace Zorvik::Test
