@@ -48,7 +48,7 @@ TEST_F(FBXAnimationTest, SamplesEachStackAt30FramesASecond) {
 
 TEST_F(FBXAnimationTest, InterpolatesBetweenKeys) {
     constexpr int32_t NEXT = 0x100, BOTH_WEIGHTED = 0x3000000, TENSION = 0x208;
-    const float fullWeights = std::bit_cast<float>(9999u << 16 | 9999u);
+    const float fullWeights = std::bit_cast<float>(10000u << 16 | 10000u);
     // From 0 to 8 in two seconds, seen after half a second.
     const std::tuple<int32_t, std::vector<float>, float> cases[] = {
         {Curve::CONSTANT, {}, 0.0f},
@@ -80,6 +80,17 @@ TEST_F(FBXAnimationTest, TextFilesHoldSlopesAsNumbersOrAsBits) {
         loaded = load(text.replace(text.find("12,0,0,0"), 2, slope));
         EXPECT_NEAR(key(15).get_position().x, 4.625f, 1e-4f);
     }
+
+    // Packed weights are bits even where that makes them denormal: 68869 is a right weight of 0.3333, and a next
+    // left weight of 0.0001 that the flags leave out. Halfway, the value is nearly that of even weights,
+    // 5 + 3.5 x 2 s / 8.
+    constexpr int32_t RIGHT_WEIGHTED = 0x1000000;
+    file = {};
+    file.animate(file.layer(file.stack("Walk", 0, 2)), file.bone("Hip"), "Lcl Translation", 'X',
+                 {{0, 2}, {0, 10}, Curve::CUBIC | RIGHT_WEIGHTED, {3.5f, 0, 0, 0}});
+    text = file.text();
+    loaded = load(text.replace(text.find("3.5,0,0,0"), 9, "3.5,0,68869,0"));
+    EXPECT_NEAR(key(30).get_position().x, 5.875f, 1e-3f);
 }
 
 TEST_F(FBXAnimationTest, BakesLayersByTheirWeights) {
