@@ -143,18 +143,50 @@ void fbxBake(benchmark::State& state) {
     loadWithEngine(state, skeletonFile(state.range()));
 }
 
+/// The same tree of bones, each turning and rising through a key a second for a minute, with flags `keyFlags`.
+std::string keyedSkeletonFile(int64_t keyFlags) {
+    constexpr int32_t BONE_COUNT = 64;
+    constexpr int32_t BRANCHES = 4;
+    constexpr int32_t SECONDS = 60;
+    FBXFile file;
+    const auto layer = file.layer(file.stack("Walk", 0, SECONDS));
+    std::vector<FBXFile::Id> bones;
+    for (int32_t i = 0; i < BONE_COUNT; ++i) {
+        const FBXFile::Id parent = i == 0 ? FBXFile::ROOT : bones[(i - 1) / BRANCHES];
+        bones.push_back(file.bone("Bone" + std::to_string(i), parent, {{"Lcl Translation", {0, 10, 0}}}));
+        FBXFile::Curve curve;
+        curve.flags = int32_t(keyFlags);
+        for (int32_t second = 0; second <= SECONDS; ++second) {
+            curve.seconds.push_back(second);
+            curve.values.push_back(float((second * 37 + i * 11) % 90));
+        }
+        file.animate(layer, bones.back(), "Lcl Rotation", 'Z', curve);
+        file.animate(layer, bones.back(), "Lcl Translation", 'Y', curve);
+    }
+    return directory.write("keyed" + std::to_string(keyFlags) + ".fbx", file.binary());
+}
+
+/// Automatic slopes are worked out once, when the curve is read, and so cost no more to sample than flat ones.
+void fbxBakeKeys(benchmark::State& state) {
+    loadWithEngine(state, keyedSkeletonFile(state.range()));
+}
+
 BENCHMARK(fbxEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbx6Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbxText)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbx6Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbxAssimp)->Unit(benchmark::kMillisecond);
 BENCHMARK(fbxBake)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Cubic keys with user slopes of 0, and with automatic slopes.
+BENCHMARK(fbxBakeKeys)->Arg(0x408)->Arg(0x8)->Unit(benchmark::kMillisecond);
 BENCHMARK(level)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 const AtMost fbxTime{"FBX of 500,000 triangles, time / Assimp's", "fbxEngine", "fbxAssimp", 1.0};
 const AtMost fbxMemory{"FBX of 500,000 triangles, peak memory / Assimp's", "fbxEngine", "fbxAssimp", 1.0, PEAK_MEMORY};
 const AtMost bakeRrs{"Baking 64 bones that undo their parents' scaling / bones that don't", "fbxBake/2", "fbxBake/1",
                      3.0};
+const AtMost bakeAutomatic{"Baking 64 bones of automatic keys / of flat keys", "fbxBakeKeys/8", "fbxBakeKeys/1032",
+                           1.5};
 const AtMost fbx6Time{"FBX 6 of 500,000 triangles, time / FBX 7's", "fbx6Engine", "fbxEngine", 1.2};
 const AtMost fbx6TextTime{"FBX 6 text of 500,000 triangles, time / FBX 7 text's", "fbx6Text", "fbxText", 1.2};
 const AtMost levelGrowth{"Level, cost per node at 5,000 / at 500", "level/5000", "level/500", 2.0};

@@ -31,7 +31,9 @@ for name in fbx a3ds md5; do
         *.3ds) [[ $name == a3ds ]] && cp -- "$seed" "$corpus/" ;;
         esac
     done
-    "$fuzzer" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    dictionary=()
+    [[ -f ../tests/fuzz/$name.dict ]] && dictionary=(-dict="../tests/fuzz/$name.dict")
+    "$fuzzer" "$corpus" "${dictionary[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=512 -artifact_prefix="findings/$name-" -print_final_stats=1 >"$name.log" 2>&1 &
     pids+=($!)
 done
