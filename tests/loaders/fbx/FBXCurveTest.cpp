@@ -1,6 +1,9 @@
 #include "FBXFixture.h"
 
 #include <bit>
+#include <fstream>
+
+#include <malloc.h>
 
 // Curves of every kind of key, as FBX 7 and FBX 6 write them. The expected values are worked out by hand: a cubic
 // stretch of unweighted tangents over an interval of one second, seen halfway, has the value
@@ -224,6 +227,42 @@ TEST_F(FBXCurveTest, EveryKindOfKeyGivesItsValuesInFBX6) {
                 EXPECT_NEAR(kneeAngle(frame), value, TOLERANCE) << "frame " << frame;
         }
     }
+}
+
+/// The most memory that the process has held since the last call, which forgets it.
+size_t residentPeakSinceLast() {
+    malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word && word != "VmHWM:") {
+    }
+    size_t kilobytes = 0;
+    status >> kilobytes;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return kilobytes * 1024;
+}
+
+TEST_F(FBXCurveTest, FBX6KeysTakeAFewTimesTheMemoryOfTheirText) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer's allocator holds on to what is freed";
+#endif
+    constexpr int KEY_COUNT = 300'000;
+    constexpr double MOST_PER_BYTE = 8.0;
+    std::string text = kneeTake({int64_t{0}, 0.0, 'L'}).text();
+    const size_t list = text.find("Key: 0, 0, L");
+    ASSERT_NE(list, text.npos);
+    std::string keys = "Key: ";
+    const char* kinds[] = {"U,s,0.5,-0.25,n", "U,a,n", "L", "U,s,1.25,0.75,a,0.3333,0.5", "C,n"};
+    for (int i = 0; i < KEY_COUNT; ++i)
+        keys += concat(i == 0 ? "" : "\n,", int64_t(i) * 100'000, ",", i % 7, ",", kinds[i % 5]).c_str();
+    text.replace(list, std::string_view("Key: 0, 0, L").size(), keys);
+
+    residentPeakSinceLast();
+    const size_t before = residentPeakSinceLast();
+    loaded = load(text);
+    const size_t peak = residentPeakSinceLast();
+    ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+    EXPECT_LT(double(peak - std::min(peak, before)), MOST_PER_BYTE * double(text.size())) << text.size() << " bytes";
 }
 
 } // namespace

@@ -122,8 +122,7 @@ Slopes tensionContinuityBiasSlopes(const Surroundings& at, const KeyData& data) 
 /// Where each key's flags and data are.
 class KeyAttributes {
 public:
-    explicit KeyAttributes(const FBXKeys& keys) : flags(keys.flags), data(keys.data) {
-        const size_t keyCount = keys.times.size();
+    KeyAttributes(const FBXKeys& keys, size_t keyCount) : flags(keys.flags), data(keys.data) {
         runOfKey.assign(keyCount, NONE);
         size_t key = 0;
         const size_t runs = std::min(keys.runLengths.size(), flags.size());
@@ -435,11 +434,11 @@ AnimationCurve makeCurve(FBXKeys&& in) {
     curve.keys.reserve(in.times.size());
     for (size_t i = 0; i < in.times.size(); ++i)
         curve.keys.push_back({.time = in.times[i], .value = in.values[i]});
-    const KeyAttributes attributes(in);
     std::vector<int64_t>().swap(in.times);
     std::vector<float>().swap(in.values);
 
     std::vector<Key>& keys = curve.keys;
+    const KeyAttributes attributes(in, keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         shapeStretch(keys[i], attributes.flagsOf(i), attributes.dataOf(i));
     std::optional<float> fromLeft;
