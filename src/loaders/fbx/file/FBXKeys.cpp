@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace Zorvik {
 namespace {
@@ -285,8 +287,8 @@ using Token = KeyTokens::Token;
 /// No more numbers than a letter can have.
 constexpr size_t ANY_COUNT = std::numeric_limits<size_t>::max();
 
-/// The numbers after a small letter that belong to its key: those up to the next letter, but for the time and value
-/// of the next key where that letter begins one; and no more than `most`. The rest are not read.
+/// The numbers after a small letter, which belong to its key: those up to the next letter, but for the time and value
+/// of the next key where that letter begins one. Of these the first `most` are kept.
 std::vector<double> ownNumbers(KeyTokens& tokens, size_t most) {
     KeyTokens ahead = tokens;
     size_t run = 0;
@@ -383,7 +385,7 @@ Shape readShape(KeyTokens& tokens) {
         shape = readCubic(tokens);
     } else if (kind.letter == 'C') {
         // "n" takes the next key's value.
-        const std::optional<Detail> which = readDetail(tokens, [](char) { return ANY_COUNT; });
+        const std::optional<Detail> which = readDetail(tokens, [](char) { return size_t{0}; });
         shape.flags = which && which->letter == 'n' ? CONSTANT | CONSTANT_NEXT : CONSTANT;
     }
     while (readDetail(tokens, [](char) { return ANY_COUNT; })) {
