@@ -162,7 +162,8 @@ void FBXMesh::readLayers(const Triangulation& triangulation, const Transform& pl
 void FBXMesh::readGroups(const Triangulation& triangulation) {
     if (!source->materials)
         return;
-    const std::vector<const ImportedMaterial*>& slots = source->firstNode->materials;
+    // Several nodes may show one mesh, each with materials of its own in the slots that the polygons name.
+    const std::vector<const ImportedMaterial*>& slots = node->materials;
     // Only the slots in use are looked at: every node that shows the mesh comes here, and the list may be long.
     std::map<uint32_t, Array<uint32_t>*> groupOfSlot;
     for (uint32_t triangle = 0; triangle < triangulation.polygons.size(); ++triangle) {

@@ -110,8 +110,6 @@ TEST_F(FBXMeshTest, MakesASurfaceForEachMaterialInUse) {
     const auto body = file.mesh("Body", fan({FBXFile::materialSlots({2, 7, 0}), smoothNormals(), oneSmoothingGroup()}));
     for (const char* name : {"B", "Unused", "A"})
         file.material(body, name);
-    // A second node that shows the same geometry lacks the materials that it names.
-    file.connect(body + 1, file.node("", "Twin"));
 
     const auto& surfaces = model().surfaces;
     ASSERT_EQ(surfaces.count(), 3u);
@@ -123,7 +121,31 @@ TEST_F(FBXMeshTest, MakesASurfaceForEachMaterialInUse) {
     EXPECT_EQ(describe(*surfaces[1]), "Body:A|a.fbx:mesh-Body-4|a.fbx:mat_A|0+3|0-2");
     EXPECT_EQ(describe(*surfaces[2]), "Body:B|a.fbx:mesh-Body-4|a.fbx:mat_B|3+3|0-6");
     EXPECT_TRUE(pool->hasResource("a.fbx:mat_A"));
-    EXPECT_EQ(log.count("Found a material group without a material?! Lol wut?!"), 2);
+}
+
+TEST_F(FBXMeshTest, EachNodeThatShowsAMeshFillsItsSlotsWithItsOwnMaterials) {
+    // Instances, as 3ds Max writes them: three boxes show one mesh, each with a material of its own in slot 0.
+    const auto geometry =
+        FBXFile::polygons({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 1, ~2, 1, 3, ~2}, {FBXFile::materialSlots({0, 1})});
+    const auto red = file.mesh("Red", geometry);
+    for (const char* name : {"Red", "Rim"})
+        file.material(red, name);
+    for (const char* name : {"Green", "Blue"}) {
+        const auto node = file.node("", name, ROOT, {{"Lcl Translation", {0, 0, 5}}});
+        file.connect(red + 1, node);
+        file.material(node, name);
+    }
+    // One without materials has none for its slots either.
+    file.connect(red + 1, file.node("", "Bare"));
+
+    const auto& surfaces = model().surfaces;
+    std::vector<std::string> found;
+    for (const SharedPtr<Surface>& surface : surfaces)
+        found.push_back(concat(surface->name, "|", surface->material->getName(), "|", surface->indexCount).c_str());
+    ASSERT_THAT(found, ElementsAre("Bare||6", "Blue:Blue|a.fbx:mat_Blue|3", "Green:Green|a.fbx:mat_Green|3",
+                                   "Red:Red|a.fbx:mat_Red|3", "Red:Rim|a.fbx:mat_Rim|3"));
+    EXPECT_EQ(loaded->getSurface("Green:Green")->mesh->positions[0], Vector3(0, 0, 5));
+    EXPECT_EQ(log.count("Found a material group without a material?! Lol wut?!"), 0);
 }
 
 TEST_F(FBXMeshTest, AGroupHoldsMoreThan65536Triangles) {

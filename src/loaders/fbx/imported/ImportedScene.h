@@ -57,7 +57,7 @@ struct ImportedMesh {
     std::optional<LayerElement<Color>> colors;
     std::optional<LayerElement<Vector2>> texCoords;
     std::optional<LayerElement<int32_t>> smoothing;
-    /// Has no values: it names the materials of `firstNode`.
+    /// Has no values: it names slots in the materials of each node that shows the mesh.
     std::optional<LayerElement<int32_t>> materials;
 
     std::optional<std::vector<SkinCluster>> skin;
