@@ -102,12 +102,32 @@ struct AnimatedBone {
     std::optional<uint32_t> ownEntry;
 };
 
+bool hasKeyedScaling(const AnimationStack& stack, const ImportedNode& node) {
+    for (const AnimationLayer& layer : stack.layers)
+        if (const auto found = layer.tracks.find(&node); found != layer.tracks.end())
+            for (const NodeTrack::Channel& channel : found->second.channels[NP_SCALING])
+                if (channel.curve)
+                    return true;
+    return false;
+}
+
+/// A bone that doesn't inherit `RSrs` takes on its parent's scaling in its own way, and so moves relative to its
+/// parent while that scaling changes, even without keys of its own. The scene's work check counts this walk.
+bool followsKeyedScaling(const AnimationStack& stack, const ImportedNode& node) {
+    if (node.rig.inheritance == Inheritance::RSrs)
+        return false;
+    for (const ImportedNode* ancestor = node.parent; ancestor && ancestor->parent; ancestor = ancestor->parent)
+        if (hasKeyedScaling(stack, *ancestor))
+            return true;
+    return false;
+}
+
 std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
                                             Lineage& lineage) {
     std::vector<AnimatedBone> bones;
     for (uint32_t index = 0; index < boneNodes.size(); ++index) {
         const ImportedNode& node = *boneNodes[index];
-        if (NodeMotion motion(stack, node); motion.isAnimated()) {
+        if (NodeMotion motion(stack, node); motion.isAnimated() || followsKeyedScaling(stack, node)) {
             const bool onParent = node.rig.inheritance != Inheritance::RSrs && node.parent;
             bones.push_back({index, &node, std::move(motion),
                              onParent ? std::optional(lineage.addParentOf(node)) : std::nullopt, std::nullopt});
@@ -123,7 +143,7 @@ std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::sp
 int64_t samplesPerFrame(std::span<const AnimatedBone> bones, const Lineage& lineage) {
     size_t count = 1;
     for (const AnimatedBone& bone : bones)
-        count += bone.motion.getLayerCount();
+        count += std::max<size_t>(bone.motion.getLayerCount(), 1);
     return static_cast<int64_t>(count) + lineage.getSampleCount();
 }
 

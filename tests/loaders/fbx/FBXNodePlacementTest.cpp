@@ -2,6 +2,7 @@
 #include "animation/ModelAnimation.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 // How a node's properties and its parent place it. The expectations are plain matrix products, written out here.
@@ -247,6 +248,45 @@ TEST_F(FBXNodePlacementTest, BonesThatUndoTheirParentsScalingArePosedAndBakedByT
     expectSameMap([&](const Vector3& p) { return frame.find(0)->transformPoint(p); }, hipHalfWay, "Hip");
     expectSameMap([&](const Vector3& p) { return hipHalfWay(frame.find(1)->transformPoint(p)); }, kneeHalfWay, "Knee");
     expectSameMap([&](const Vector3& p) { return kneeHalfWay(frame.find(2)->transformPoint(p)); }, toeAt(3), "Toe");
+}
+
+TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyedScaling) {
+    // Hip's stretch along its Y is keyed; Knee has no keys of its own.
+    const auto hipAt = [](double stretch) { return move(0, 0, 1) * turnZ(90) * scale(1, stretch, 1); };
+    const Plain kneeTurn = turnZ(90) * turnX(90);
+    const struct {
+        int inheritType;
+        std::function<Plain(double)> kneeAt; ///< Empty: Knee gets no entries, as a bone moved only by its parent.
+    } cases[] = {
+        {0, [&](double s) { return (hipAt(s) * move(0, 1, 0)).at(kneeTurn * scale(1, s, 1) * scale(1, 1, 3)); }},
+        {1, {}},
+        {2, [&](double s) { return (hipAt(s) * move(0, 1, 0)).at(kneeTurn * scale(1, 1, 3)); }},
+    };
+    for (const auto& [inheritType, kneeAt] : cases) {
+        SCOPED_TRACE(inheritType);
+        file = {};
+        const auto hip = file.bone(
+            "Hip", ROOT, {{"Lcl Translation", {0, 0, 1}}, {"Lcl Rotation", {0, 0, 90}}, {"Lcl Scaling", {1, 2, 1}}});
+        file.bone("Knee", hip,
+                  {{"Lcl Translation", {0, 1, 0}},
+                   {"Lcl Rotation", {90, 0, 0}},
+                   {"Lcl Scaling", {1, 1, 3}},
+                   {"InheritType", {double(inheritType)}}});
+        file.animate(file.layer(file.stack("Walk", 0, 1)), hip, "Lcl Scaling", 'Y', {{0, 1}, {2, 4}});
+        auto& walk = dynamic_cast<ModelAnimation&>(**textModel().animations.get("Walk"));
+        for (const uint32_t frame : {0u, 15u, 30u}) {
+            SCOPED_TRACE(frame);
+            const double stretch = 2 + frame / 15.0;
+            const Transform* knee = walk.getFrame(frame)->find(1);
+            if (!kneeAt) {
+                EXPECT_EQ(knee, nullptr);
+                continue;
+            }
+            ASSERT_NE(knee, nullptr);
+            const Plain hipThen = hipAt(stretch);
+            expectSameMap([&](const Vector3& p) { return hipThen(knee->transformPoint(p)); }, kneeAt(stretch), "Knee");
+        }
+    }
 }
 
 } // namespace
