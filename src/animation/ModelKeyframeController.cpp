@@ -11,6 +11,10 @@ namespace Zorvik {
 
 namespace {
 
+/// How much of a step the length has to count beyond the last frame for that frame to have a step of its own. Lengths
+/// that count a step for the last frame count a whole one, and others less than one, but both can be rounded.
+constexpr float WHOLE_LAST_STEP = 0.99f;
+
 const ModelKeyFrame* frameOf(Animation& animation, uint32_t index) {
     return index < animation.get_totalframes() ? static_cast<ModelKeyFrame*>(animation.getFrame(index)) : nullptr;
 }
@@ -60,10 +64,25 @@ bool ModelKeyframeController::locateFrames(uint32_t frameCount) {
         return frame > nextFrame;
     }
 
-    // Backwards, a step runs from its own frame to the one before. If the last frame has no step, all move up by one.
-    const bool lastFrameHasStep = animation->totaltime > (static_cast<float>(frameCount) - 0.5f) * animation->timestep;
-    if (!lastFrameHasStep)
-        frame = std::min(frame + 1, frameCount - 1);
+    // Backwards, a step runs from its own frame to the one before, where the length counts a whole step for the last
+    // frame. Otherwise each step runs down from the frame above it, which is the step that forwards runs up, and
+    // what the length holds beyond the last frame is passed over as it is forwards: a loop starts from the last
+    // frame.
+    const float lastFrameTime = static_cast<float>(frameCount - 1) * animation->timestep;
+    const bool lastFrameHasStep = animation->totaltime > lastFrameTime + WHOLE_LAST_STEP * animation->timestep;
+    if (!lastFrameHasStep && frameCount > 1) {
+        if (time >= lastFrameTime) {
+            time = std::max(time - (animation->totaltime - lastFrameTime), 0.0f);
+            fraction = static_cast<float>(std::modf(double{time} / animation->timestep, &whole));
+            frame = static_cast<uint32_t>(std::fmod(whole, frameCount));
+        }
+        // Rounding can leave the time on the last frame itself, which is the top of the step below it.
+        if (frame >= frameCount - 1) {
+            frame = frameCount - 2;
+            fraction = 1.0f;
+        }
+        ++frame;
+    }
     nextFrame = (frame == 0 ? frameCount : frame) - 1;
     fraction = 1.0f - fraction;
     return frame < nextFrame;

@@ -78,6 +78,34 @@ TEST_F(ModelKeyframeControllerTest, EndsOnceInEachLoop) {
             }
 }
 
+TEST_F(ModelKeyframeControllerTest, PlaysBackwardsSteadilyWhateverPartOfAStepFollowsTheLastFrame) {
+    // Five frames a quarter of a second apart, and a length that holds 0, 0.1, 0.4, 0.6 and 0.9 of a step more.
+    constexpr float DT = 0.01f;
+    constexpr float STEP_IN_FRAMES = DT / 0.25f;
+    for (const float beyond : {0.0f, 0.1f, 0.4f, 0.6f, 0.9f}) {
+        SCOPED_TRACE(beyond);
+        const auto clip = makeWalk(5, 4);
+        clip->totaltime = (4 + beyond) * clip->timestep;
+        ModelKeyframeController controller(skeleton, *clip, true, -1);
+        float last = 0;
+        int loops = 0;
+        for (int i = 0; i < 300; ++i) {
+            controller.advance(DT);
+            ASSERT_EQ(controller.getNextFrame() + 1, controller.getFrame()) << "step " << i;
+            const float pose = float(controller.getFrame()) - controller.getFraction();
+            // Down by one step's worth of frames, or round to the last frame again as a loop starts.
+            if (controller.hasEnded()) {
+                ++loops;
+                EXPECT_GE(pose, 4 - STEP_IN_FRAMES - 1e-4f) << "step " << i;
+            } else {
+                EXPECT_NEAR(last - pose, STEP_IN_FRAMES, 1e-4f) << "step " << i;
+            }
+            last = pose;
+        }
+        EXPECT_GE(loops, 3);
+    }
+}
+
 TEST_F(ModelKeyframeControllerTest, SurvivesClipsWithoutFramesOrLength) {
     const auto empty = makeShared<ModelAnimation>("empty", "empty", 0);
     EXPECT_EQ(endsWithin(*empty, 1, 0.25f, 8), 0);
