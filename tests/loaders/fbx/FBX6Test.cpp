@@ -213,6 +213,82 @@ TEST_F(FBX6Test, GivesEachMaterialTheTextureThatItsPolygonsShowInTheMeshsLayers)
     }
 }
 
+TEST_F(FBX6Test, OnlyTheDiffuseChannelGivesTheDiffuseTexture) {
+    write("glow.tga", greyTargaFile(2, 2));
+    const FBXFile::Records geometry = FBXFile::polygons({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 1, ~2, 1, 3, ~2},
+                                                        {FBXFile::materialSlots({0, 1}),
+                                                         {"LayerElementTexture",
+                                                          {0},
+                                                          {{"MappingInformationType", {"ByPolygon"}},
+                                                           {"ReferenceInformationType", {"IndexToDirect"}},
+                                                           {"TextureId", {Ints{0, 0}}}}}});
+    // The texture is connected to Glow's channel, and to the mesh as well, as exporters of either age do.
+    for (const char* channel : {"EmissiveColor", "SpecularColor", "DiffuseColor"}) {
+        SCOPED_TRACE(channel);
+        const size_t expected = std::string_view(channel) == "DiffuseColor" ? 1 : 0;
+
+        FBXFile twin;
+        const auto quad = twin.mesh("Quad", geometry);
+        const auto glow = twin.material(quad, "Glow");
+        twin.material(quad, "Plain");
+        twin.connect(twin.add("Texture", "glow", "", {}, {{"FileName", {"glow.tga"}}}), glow, channel);
+        loaded = load(twin.binary());
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        EXPECT_EQ(loaded->getSurface("Quad:Glow")->material->textures.count(), expected);
+        EXPECT_EQ(loaded->getSurface("Quad:Plain")->material->textures.count(), 0u);
+
+        for (const bool hasLayer : {true, false}) {
+            SCOPED_TRACE(hasLayer ? "with a texture layer" : "without");
+            FBXFile::Records fbx6Geometry = geometry;
+            if (!hasLayer)
+                fbx6Geometry.pop_back();
+            FBX6File fbx6 = fbx6MeshFile("Quad", fbx6Geometry, "Glow");
+            FBXFile::Records& objects = fbx6.sections[1].children;
+            FBXFile::Records& connections = fbx6.sections[2].children;
+            objects.push_back({"Material", {"Material::Plain", ""}, {{"ShadingModel", {"lambert"}}}});
+            connections.push_back({"Connect", {"OO", "Material::Plain", "Model::Quad"}});
+            objects.push_back({"Texture", {"Texture::glow", "TextureVideoClip"}, {{"FileName", {"glow.tga"}}}});
+            connections.push_back({"Connect", {"OO", "Texture::glow", "Model::Quad"}});
+            connections.push_back({"Connect", {"OP", "Texture::glow", "Material::Glow", channel}});
+            const SharedPtr<Model> model = load(fbx6.text());
+            ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+            EXPECT_EQ(model->getSurface("Quad:Glow")->material->textures.count(), expected);
+            EXPECT_EQ(model->getSurface("Quad:Plain")->material->textures.count(), 0u);
+        }
+    }
+}
+
+TEST_F(FBX6Test, KeepsObjectsOfOneName) {
+    // Two boxes named alike, each with a material of its own, one at the root and one in a hand. Connections that
+    // name them in the same role take them in turn.
+    const FBXFile::Records triangle = FBXFile::triangle({FBXFile::materialSlots({0})});
+    FBX6File fbx6 = fbx6MeshFile("Box", triangle, "Red");
+    FBXFile::Records& objects = fbx6.sections[1].children;
+    FBXFile::Records& connections = fbx6.sections[2].children;
+    FBXFile::Records second = triangle;
+    second.insert(second.begin(),
+                  {"Properties60", {}, {{"Property", {"Lcl Translation", "Lcl Translation", "A+", 0.0, 0.0, 2.0}}}});
+    objects.push_back({"Model", {"Model::Box", "Mesh"}, second});
+    objects.push_back(
+        {"Model",
+         {"Model::Hand", "Null"},
+         {{"Properties60", {}, {{"Property", {"Lcl Translation", "Lcl Translation", "A+", 5.0, 0.0, 0.0}}}},
+          {"TypeFlags", {"Null"}}}});
+    objects.push_back({"Material", {"Material::Blue", ""}, {{"ShadingModel", {"lambert"}}}});
+    connections.push_back({"Connect", {"OO", "Model::Hand", "Model::Scene"}});
+    connections.push_back({"Connect", {"OO", "Model::Box", "Model::Hand"}});
+    connections.push_back({"Connect", {"OO", "Material::Blue", "Model::Box"}});
+
+    const SharedPtr<Model> model = load(fbx6.text());
+    ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+    ASSERT_EQ(model->surfaces.count(), 2u);
+    EXPECT_EQ(model->surfaces[0]->name, "Box:Blue");
+    EXPECT_EQ(model->surfaces[1]->name, "Box:Red");
+    EXPECT_VEC3_NEAR(model->surfaces[0]->mesh->positions[0], {5, 0, 2});
+    EXPECT_VEC3_NEAR(model->surfaces[1]->mesh->positions[0], {0, 0, 0});
+    EXPECT_NE(model->surfaces[0]->mesh, model->surfaces[1]->mesh);
+}
+
 TEST_F(FBX6Test, RefusesAFileWithoutObjectsOrConnections) {
     FBX6File withoutObjects = fbx6MeshFile("Grid", {});
     withoutObjects.sections.erase(withoutObjects.sections.begin() + 1);

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -162,10 +163,35 @@ private:
         return static_cast<int64_t>(classes.size()) - 1;
     }
 
-    /// The id of an object that the file names, or -1.
-    int64_t idOf(std::string_view full) const {
-        const auto found = ids.find(keyOf(full));
-        return found == ids.end() ? -1 : found->second;
+    /// What a connection, or a take, asks of an object that it names: which end it is at, its kind and property, and
+    /// the class of the object at the other end or the take's name.
+    struct Role {
+        bool isSource;
+        std::string_view kind;
+        std::string_view property;
+        std::string_view other;
+
+        auto operator<=>(const Role&) const = default;
+    };
+
+    /// The id of an object that the file names, or -1. Several objects may have one name, and then the file can't
+    /// tell which of them it means. The first that names the name in a role means the first of them, the next the
+    /// second, and so on, since exporters write the connections of objects in the order of the objects; once each has
+    /// had its turn, the last. As the target of a connection, the scene's name always means the root.
+    int64_t idOf(std::string_view full, const Role& role) {
+        const ObjectKey key = keyOf(full);
+        const auto found = ids.find(key);
+        if (found == ids.end())
+            return -1;
+        std::span<const int64_t> named = found->second;
+        if (key == ROOT_KEY && !role.isSource)
+            return ROOT_ID;
+        if (key == ROOT_KEY && named.size() > 1)
+            named = named.subspan(1);
+        if (named.size() == 1)
+            return named.front();
+        size_t& turn = turns[{key, role}];
+        return named[std::min(turn++, named.size() - 1)];
     }
 
     std::string_view store(std::string bytes) { return translation.storage.emplace_back(std::move(bytes)); }
@@ -210,11 +236,10 @@ private:
     void translateObject(FBXRecord& object) {
         const ObjectClass objectClass = classOf(object);
         const std::string_view full = object.text(0);
-        // Of several objects with one name, connections can reach only the first.
-        if (objectClass == ObjectClass::Ignored ||
-            !ids.try_emplace(keyOf(full), static_cast<int64_t>(classes.size())).second)
+        if (objectClass == ObjectClass::Ignored)
             return;
         const int64_t id = newId(objectClass);
+        ids[keyOf(full)].push_back(id);
         const std::string_view subtype = object.text(1);
         FBXRecord properties = takeProperties(object);
         if (object.name != "Model") {
@@ -241,8 +266,9 @@ private:
 
     void translateConnection(const FBXRecord& connection) {
         const std::string_view kind = connection.text(0);
-        const int64_t source = idOf(connection.text(1));
-        int64_t target = idOf(connection.text(2));
+        const std::string_view property = connection.text(3);
+        const int64_t source = idOf(connection.text(1), {true, kind, property, keyOf(connection.text(2)).className});
+        int64_t target = idOf(connection.text(2), {false, kind, property, keyOf(connection.text(1)).className});
         if (source < 0 || target < 0)
             return;
         const ObjectClass sourceClass = classes[static_cast<size_t>(source)];
@@ -252,24 +278,30 @@ private:
             layeredTextures[target].push_back(source);
             return;
         }
+        // Such a texture has its place, which is the diffuse texture only if the property says so.
+        if (sourceClass == ObjectClass::Texture && targetClass == ObjectClass::Material && !property.empty())
+            channelTextures.insert(source);
         // In the order, and of the kinds, in which the node takes its materials, since polygons name them by place.
         if ((isPlain || kind == "OP") && sourceClass == ObjectClass::Material && targetClass == ObjectClass::MeshNode)
             materialsOf[target].push_back(source);
         // A skin deforms the mesh, which is no object of its own here.
         if (sourceClass == ObjectClass::Skin && geometryOf.contains(target))
             target = geometryOf.at(target);
-        connect(kind, source, target, connection.text(3));
+        connect(kind, source, target, property);
     }
 
     /// Textures that a mesh's layers name instead of a material's colour serve as the diffuse textures of those of
     /// the mesh's materials that have none. A polygon's texture goes with its material; without a layer that says
-    /// which texture a polygon has, the first one serves them all.
+    /// which texture a polygon has, the first one serves them all. A texture that the file connects to a channel of
+    /// a material serves only there.
     void connectLayeredTextures() {
         for (const auto& [mesh, textures] : layeredTextures) {
             const std::vector<int64_t>& materials = materialsOf[mesh];
             const FBXRecord& geometry = objects.children[geometryRecords.at(mesh)];
-            const std::vector<int64_t> textureOfMaterial =
-                pairTextures(geometry, materials.size(), static_cast<int64_t>(textures.size()));
+            std::vector<bool> isLayered(textures.size());
+            for (size_t texture = 0; texture < textures.size(); ++texture)
+                isLayered[texture] = !channelTextures.contains(textures[texture]);
+            const std::vector<int64_t> textureOfMaterial = pairTextures(geometry, materials.size(), isLayered);
             for (size_t material = 0; material < materials.size(); ++material)
                 if (textureOfMaterial[material] >= 0)
                     connect("OP", textures[static_cast<size_t>(textureOfMaterial[material])], materials[material],
@@ -277,12 +309,16 @@ private:
         }
     }
 
-    /// For each of a mesh's materials, the index of the first of its textures that a polygon of that material shows, or
-    /// -1.
-    static std::vector<int64_t> pairTextures(const FBXRecord& geometry, size_t materialCount, int64_t textureCount) {
+    /// For each of a mesh's materials, the index of the first of its layered textures that a polygon of that material
+    /// shows, or -1. The layer counts every texture of the mesh.
+    static std::vector<int64_t> pairTextures(const FBXRecord& geometry, size_t materialCount,
+                                             const std::vector<bool>& isLayered) {
+        const auto textureCount = static_cast<int64_t>(isLayered.size());
         const FBXRecord* textureLayer = geometry.find("LayerElementTexture");
-        if (!textureLayer)
-            return std::vector<int64_t>(materialCount, 0);
+        if (!textureLayer) {
+            const auto first = std::ranges::find(isLayered, true);
+            return std::vector<int64_t>(materialCount, first == isLayered.end() ? -1 : first - isLayered.begin());
+        }
         std::vector<int64_t> pairs(materialCount, -1);
         const PolygonSlots textureSlots(*textureLayer, "TextureId");
         const FBXRecord* materialLayer = geometry.find("LayerElementMaterial");
@@ -292,7 +328,8 @@ private:
             const int32_t material = materialSlots.at(polygon);
             const int32_t texture = textureSlots.at(polygon);
             if (material >= 0 && static_cast<size_t>(material) < materialCount && texture >= 0 &&
-                texture < textureCount && pairs[static_cast<size_t>(material)] < 0)
+                texture < textureCount && isLayered[static_cast<size_t>(texture)] &&
+                pairs[static_cast<size_t>(material)] < 0)
                 pairs[static_cast<size_t>(material)] = texture;
         }
         return pairs;
@@ -320,7 +357,7 @@ private:
         connect("OO", layer, stack);
 
         for (const FBXRecord& animated : take.children) {
-            const int64_t node = animated.name == "Model" ? idOf(animated.text()) : -1;
+            const int64_t node = animated.name == "Model" ? idOf(animated.text(), {true, "Take", {}, take.text()}) : -1;
             if (node < 0 || (classes[static_cast<size_t>(node)] != ObjectClass::Node &&
                              classes[static_cast<size_t>(node)] != ObjectClass::MeshNode))
                 continue;
@@ -377,11 +414,15 @@ private:
     /// By id.
     std::vector<ObjectClass> classes = {ObjectClass::Root};
     // Not hashed, because the file chooses the names and could make them all collide.
-    std::map<ObjectKey, int64_t> ids = {{ROOT_KEY, ROOT_ID}};
+    /// The ids of the objects of each name, in the order of the file.
+    std::map<ObjectKey, std::vector<int64_t>> ids = {{ROOT_KEY, {ROOT_ID}}};
+    /// How many have named a name shared by several objects, in each role.
+    std::map<std::pair<ObjectKey, Role>, size_t> turns;
     std::map<int64_t, int64_t> geometryOf;
     /// The index in `objects` of the geometry of each mesh node.
     std::map<int64_t, size_t> geometryRecords;
     std::map<int64_t, std::vector<int64_t>> layeredTextures;
+    std::set<int64_t> channelTextures;
     std::map<int64_t, std::vector<int64_t>> materialsOf;
 };
 
