@@ -7,8 +7,8 @@ namespace Zorvik {
 /// Plays a model animation, or a range of one, on a skeleton. It starts in `RM_NONE`.
 ///
 /// Where the animation's length counts a step for its last frame, that step is skipped: reaching the last frame is
-/// the end, and a loop shows the first frame in its place. Where it counts less, backwards a loop starts from the last
-/// frame, and the pose moves by the same amount in every step.
+/// the end, and a loop shows the first frame in its place. Where it counts less than a step, backwards play passes
+/// over what it counts beyond the last frame, as forwards play does, so that a loop starts from the last frame.
 class ModelKeyframeController final : public KeyframeController {
 public:
     ModelKeyframeController(const Skeleton& skeleton, Animation& animation, bool loop, float speed);
