@@ -289,6 +289,29 @@ TEST_F(FBX6Test, KeepsObjectsOfOneName) {
     EXPECT_NE(model->surfaces[0]->mesh, model->surfaces[1]->mesh);
 }
 
+TEST_F(FBX6Test, ATakeNamesBonesOfOneNameInTurn) {
+    using Record = FBXFile::Record;
+    FBX6File fbx6 = fbx6MeshFile("Body", {});
+    const auto slide = [](double x) {
+        const Record key{"Channel", {"X"}, {{"Default", {0.0}}, {"KeyCount", {1}}, {"Key", {int64_t{0}, x, 'L'}}}};
+        return Record{"Model", {"Model::Bone"}, {{"Channel", {"Transform"}, {{"Channel", {"T"}, {key}}}}}};
+    };
+    for (int i = 0; i < 2; ++i) {
+        fbx6.sections[1].children.push_back({"Model", {"Model::Bone", "Limb"}, {{"TypeFlags", {"Skeleton"}}}});
+        fbx6.sections[2].children.push_back({"Connect", {"OO", "Model::Bone", "Model::Scene"}});
+    }
+    fbx6.sections.push_back(
+        {"Takes", {}, {{"Take", {"Walk"}, {{"LocalTime", {int64_t{0}, FBXFile::SECOND}}, slide(1), slide(2)}}}});
+
+    const SharedPtr<Model> model = load(fbx6.text());
+    ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+    ASSERT_EQ(model->bindPoses.count(), 2u);
+    const ModelKeyFrame& frame = *dynamic_cast<ModelAnimation&>(**model->animations.get("Walk")).getFrame(0);
+    ASSERT_EQ(frame.transforms.count(), 2u);
+    EXPECT_VEC3_NEAR(frame.find(0)->get_position(), {1, 0, 0});
+    EXPECT_VEC3_NEAR(frame.find(1)->get_position(), {2, 0, 0});
+}
+
 TEST_F(FBX6Test, RefusesAFileWithoutObjectsOrConnections) {
     FBX6File withoutObjects = fbx6MeshFile("Grid", {});
     withoutObjects.sections.erase(withoutObjects.sections.begin() + 1);
