@@ -440,7 +440,8 @@ void assignmentsToDictionaryValues() {
     @meddling = null;
     check(dictionaryB is null, "set while its dictionary is dropped");
 
-    // The value that an assignment replaces goes last, and may take the new one with it.
+    // The value that an assignment replaces goes last, and may take the new one with it. Then an assignment, whose
+    // result is that value, raises.
     const Array<Action@> replacements = {
         function() { dictionaryB["k"] = 2; },
         function() { @dictionaryB["k"] = Meddler(7); },
@@ -449,13 +450,12 @@ void assignmentsToDictionaryValues() {
     for (uint replacement = 0; replacement < replacements.length(); ++replacement) {
         @dictionaryB = Dictionary();
         @dictionaryB["k"] = Leaver();
-        @meddling = function() {
+        const bool raised = raisesWhileMeddling(function() {
             dictionaryB.delete("k");
             @dictionaryB = null;
-        };
-        replacements[replacement]();
-        @meddling = null;
-        check(dictionaryB is null, "replacement " + String(replacement) + " of a value that takes its dictionary");
+        }, replacements[replacement]);
+        check(dictionaryB is null && raised == (replacement < 2),
+              "replacement " + String(replacement) + " of a value that takes its dictionary");
     }
     @dictionaryA = null;
 }

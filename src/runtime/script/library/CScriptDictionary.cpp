@@ -164,12 +164,13 @@ void destructValue(DictionaryValue& value) {
     value.~DictionaryValue();
 }
 
-/// Copying an object runs script code, which may destroy the value that is assigned to. That raises an exception,
-/// since the script engine would go on with the reference that the assignment returns.
+/// Copying an object runs script code, and so does letting go of the object that the value held: either may destroy
+/// the value that is assigned to. That raises an exception, since the script engine would go on with the reference
+/// that the assignment returns.
 template <class Make>
 DictionaryValue& assignMade(DictionaryValue& value, Make make) {
     if (!value.replace(make))
-        raiseScriptException("The value assigned to was destroyed while it was copied");
+        raiseScriptException("The value assigned to was destroyed during the assignment");
     return value;
 }
 
@@ -179,7 +180,7 @@ DictionaryValue& assignValue(DictionaryValue& value, const DictionaryValue& othe
 
 template <class Number>
 DictionaryValue& assignNumber(DictionaryValue& value, Number number) {
-    return value = DictionaryValue(number);
+    return assignMade(value, [&] { return DictionaryValue(number); });
 }
 
 DictionaryValue& assignAny(DictionaryValue& value, const void* reference, int typeId) {

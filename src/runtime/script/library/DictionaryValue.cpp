@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace Zorvik {
@@ -16,6 +18,60 @@ bool isEnum(int typeId) {
 
 bool isFunction(const asITypeInfo& type) {
     return type.GetFlags() & asOBJ_FUNCDEF;
+}
+
+constexpr int HANDLE_BITS = asTYPEID_OBJHANDLE | asTYPEID_HANDLETOCONST;
+
+/// The method of a script class that converts its object to a handle of the type `wanted`, or null. An implicit
+/// conversion is preferred, but the script engine asks for explicit and implicit ones alike.
+asIScriptFunction* conversionTo(const asITypeInfo& type, int wanted, bool fromConst) {
+    asIScriptFunction* found = nullptr;
+    for (asUINT i = 0; i < type.GetMethodCount(); ++i) {
+        asIScriptFunction* method = type.GetMethodByIndex(i);
+        const std::string_view name = method->GetName();
+        asDWORD flags = 0;
+        const int result = method->GetReturnTypeId(&flags);
+        if ((name != "opImplCast" && name != "opCast") || method->GetParamCount() != 0 || flags != asTM_NONE ||
+            !(result & asTYPEID_OBJHANDLE) || (result & ~HANDLE_BITS) != (wanted & ~HANDLE_BITS) ||
+            ((result & asTYPEID_HANDLETOCONST) && !(wanted & asTYPEID_HANDLETOCONST)) ||
+            (fromConst && !method->IsReadOnly()))
+            continue;
+        if (!found || name == "opImplCast")
+            found = method;
+    }
+    return found;
+}
+
+/// Calls a conversion method in a call nested in the running script, and returns the handle it gives with a
+/// reference of its own. An exception that the method raises goes to the script that asked.
+void* convert(asIScriptEngine& engine, asIScriptFunction& method, void* object) {
+    asIScriptContext* active = asGetActiveContext();
+    const bool nested = active && active->GetEngine() == &engine && active->PushState() >= 0;
+    asIScriptContext* context = nested ? active : engine.CreateContext();
+    if (!context)
+        return nullptr;
+    void* converted = nullptr;
+    std::string failure;
+    int outcome = asEXECUTION_ERROR;
+    if (context->Prepare(&method) >= 0 && context->SetObject(object) >= 0) {
+        outcome = context->Execute();
+        if (outcome == asEXECUTION_FINISHED) {
+            converted = context->GetReturnObject();
+            engine.AddRefScriptObject(converted, engine.GetTypeInfoById(method.GetReturnTypeId()));
+        } else if (const char* text = context->GetExceptionString(); outcome == asEXECUTION_EXCEPTION && text) {
+            failure = text;
+        }
+    }
+    if (!nested) {
+        context->Release();
+        return converted;
+    }
+    context->PopState();
+    if (outcome == asEXECUTION_ABORTED)
+        context->Abort();
+    else if (!failure.empty())
+        context->SetException(failure.c_str());
+    return converted;
 }
 
 template <class T>
@@ -130,8 +186,21 @@ bool DictionaryValue::getHandle(asIScriptEngine& engine, void** out, int wanted)
     asITypeInfo* wantedType = engine.GetTypeInfoById(wanted);
     *out = nullptr;
     // The script engine takes a function's type for a class when asked to cast between the two.
-    if (isFunction(*objectType) == isFunction(*wantedType))
+    if (isFunction(*objectType) != isFunction(*wantedType))
+        return true;
+    // It can't call the conversion methods of a script class for a cast, so they are called here.
+    const bool scriptClass = objectType->GetFlags() & asOBJ_SCRIPT_OBJECT;
+    if (!scriptClass || !value.object || objectType->DerivesFrom(wantedType) || objectType->Implements(wantedType)) {
         engine.RefCastObject(value.object, objectType, wantedType, out);
+        return true;
+    }
+    asIScriptFunction* conversion = conversionTo(*objectType, wanted, typeId & asTYPEID_HANDLETOCONST);
+    if (!conversion)
+        return true;
+    // The method may replace or delete this value, and this with it.
+    void* const object = value.object;
+    const KeepAlive original(objectType, object);
+    *out = convert(engine, *conversion, object);
     return true;
 }
 

@@ -24,15 +24,18 @@ public:
 
     /// Stores what `make` returns. Making it may run script code that destroys this value, by removing it from its
     /// dictionary or container or by dropping that: then nothing is stored, what was made is released, and the result
-    /// is false.
+    /// is false. So may letting go of what the value held, which comes after the store: then the result is false too,
+    /// since this is gone with what was stored.
     template <class Make>
     [[nodiscard]] bool replace(Make make) {
         const Replacement replacement(*this);
-        DictionaryValue made = make();
-        if (!replacement.valueLives())
-            return false;
-        *this = std::move(made);
-        return true;
+        {
+            DictionaryValue made = make();
+            if (!replacement.valueLives())
+                return false;
+            swap(made);
+        }
+        return replacement.valueLives();
     }
 
     /// Writes the value to `out` as the type `wanted`, and says whether that could be done.
