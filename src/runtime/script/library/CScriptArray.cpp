@@ -49,6 +49,7 @@ CScriptArray* CScriptArray::createCopies(asITypeInfo* type, std::span<const Elem
 }
 
 CScriptArray::~CScriptArray() {
+    settle();
     if (!elementType().isPrimitive())
         for (uint32_t i = 0; i < count; ++i)
             elementType().release(load(i));
@@ -91,12 +92,18 @@ void* CScriptArray::elementAt(uint32_t index) const {
     return checkIndex(index, count) ? elementType().valueIn(slot(index)) : nullptr;
 }
 
+void* CScriptArray::lendElement(uint32_t index) const {
+    settle();
+    return checkIndex(index, count) ? lend(elementType(), slot(index)) : nullptr;
+}
+
 void CScriptArray::insertAt(uint32_t index, const void* value) {
     const Hold hold(*this);
     adopt(index, elementType().copy(elementType().borrow(value)));
 }
 
 void CScriptArray::removeAt(uint32_t index) {
+    settle();
     if (!checkIndex(index, count) || !mayChange())
         return;
     const Element removed = load(index);
@@ -126,6 +133,7 @@ void CScriptArray::sortRange(uint32_t start, uint32_t length, bool ascending) {
 }
 
 void CScriptArray::reverse() {
+    settle();
     if (!mayChange())
         return;
     for (uint32_t i = 0; i < count / 2; ++i)
@@ -154,6 +162,7 @@ int CScriptArray::findByRef(uint32_t start, const void* value) const {
 void CScriptArray::enumReferences(asIScriptEngine*) {
     for (uint32_t i = 0; i < count; ++i)
         elementType().report(load(i));
+    reportLent();
 }
 
 bool CScriptArray::reserve(uint64_t length) {
@@ -250,8 +259,8 @@ void registerScriptArray(asIScriptEngine& engine, bool asDefault, CallConvention
         .factory<&CScriptArray::createFilled>("Array<T>@ f(int&in, uint, const T &in)")
         .listFactory<&CScriptArray::createFromList>("Array<T>@ f(int&in type, int&in list) {repeat T}")
         .collected()
-        .method<&CScriptArray::elementAt>("T &opIndex(uint)")
-        .method<&CScriptArray::elementAt>("const T &opIndex(uint) const")
+        .method<&CScriptArray::lendElement>("T &opIndex(uint)")
+        .method<&CScriptArray::lendElement>("const T &opIndex(uint) const")
         .method<&CScriptArray::assign>("Array<T> &opAssign(const Array<T>&in)")
         .method<&CScriptArray::insertAt>("void insertAt(uint, const T&in)")
         .method<&CScriptArray::removeAt>("void removeAt(uint)")

@@ -31,15 +31,23 @@ public:
     [[nodiscard]] uint32_t length() const { return count; }
     [[nodiscard]] bool isEmpty() const { return count == 0; }
     [[nodiscard]] void* elementAt(uint32_t index) const;
+    /// `elementAt` for a script's indexing: see `ScriptContainer`.
+    [[nodiscard]] void* lendElement(uint32_t index) const;
 
     void add(const void* value) { insertAt(count, value); }
     void insertAt(uint32_t index, const void* value);
     void removeAt(uint32_t index);
-    void removeLast() { removeAt(count - 1); }
+    void removeLast() {
+        settle(); // Before the count is read.
+        removeAt(count - 1);
+    }
     void clear() { resize(0); }
     void resize(uint32_t length);
     /// The capacity never shrinks, and otherwise grows to just what is needed.
-    void setCapacity(uint32_t length) { reserve(length); }
+    void setCapacity(uint32_t length) {
+        settle();
+        reserve(length);
+    }
 
     /// Stable. Null handles count as the smallest.
     void sortRange(uint32_t start, uint32_t length, bool ascending);

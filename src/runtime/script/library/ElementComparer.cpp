@@ -102,7 +102,7 @@ bool ElementComparer::keyLess(Element a, Element b) {
     return type.isHandle() ? std::less<>()(a.object, b.object) : less(a, b);
 }
 
-size_t ElementComparer::keyHash(Element key) {
+std::optional<size_t> ElementComparer::keyHash(Element key) {
     if (type.isPrimitive())
         return visitPrimitive(type.getTypeId(), key, [](auto number) -> size_t {
             return std::isnan(number) ? 0 : std::hash<decltype(number)>()(number);
@@ -111,7 +111,7 @@ size_t ElementComparer::keyHash(Element key) {
         return std::hash<void*>()(key.object);
     if (type.isString())
         return asString(key.object).hash();
-    return call(type.getHashMethod().function, key.object, nullptr).value_or(0);
+    return call(type.getHashMethod().function, key.object, nullptr);
 }
 
 std::vector<uint32_t> ElementComparer::sortedOrder(const std::vector<void*>& slots, bool ascending) {
@@ -157,6 +157,8 @@ std::optional<uint64_t> ElementComparer::call(asIScriptFunction* method, void* o
         context->SetArgObject(0, argument);
     const int outcome = context->Execute();
     aborted = outcome == asEXECUTION_ABORTED;
+    if (const char* text = context->GetExceptionString(); outcome == asEXECUTION_EXCEPTION && text)
+        exception = text;
     if (outcome != asEXECUTION_FINISHED)
         return std::nullopt;
     // Read before the objects are let go, since a destructor that runs then may use this context.

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Zorvik {
@@ -29,7 +31,10 @@ public:
     /// Keys differ from values in that handles are compared by identity, and NaN is one key that sorts last.
     [[nodiscard]] bool keysEqual(Element a, Element b);
     [[nodiscard]] bool keyLess(Element a, Element b);
-    [[nodiscard]] size_t keyHash(Element key);
+    /// Nothing when the hash method didn't finish. Its exception is then in `failure`.
+    [[nodiscard]] std::optional<size_t> keyHash(Element key);
+    /// The text of the last exception that a method raised, or empty.
+    [[nodiscard]] const std::string& failure() const { return exception; }
 
     /// The positions of the slots in the stable sorted order of their elements. The slots are only read, so the
     /// container stays whole while script code runs, whatever that code answers.
@@ -45,6 +50,7 @@ private:
     asIScriptContext* context = nullptr;
     bool nested = false;
     bool aborted = false;
+    std::string exception;
 };
 
 } // namespace Zorvik

@@ -61,6 +61,7 @@ ElementType::ElementType(asIScriptEngine& engine, int typeId) : engine(&engine),
     }
     objectType = engine.GetTypeInfoById(typeId);
     string = (typeId & ~HANDLE_BITS) == engine.GetStringFactoryReturnTypeId();
+    scriptClass = objectType->GetFlags() & asOBJ_SCRIPT_OBJECT;
     findMethods();
 }
 
@@ -141,6 +142,11 @@ void ElementType::assign(void* value, Element source) const {
     const Element previous = load(value);
     store(value, *copy(source));
     release(previous);
+}
+
+void ElementType::addRef(Element element) const {
+    if (objectType && element.object)
+        engine->AddRefScriptObject(element.object, objectType);
 }
 
 void ElementType::release(Element element) const {

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] bool isHandle() const { return (typeId & asTYPEID_OBJHANDLE) != 0; }
     /// Whether objects are held by value.
     [[nodiscard]] bool isObject() const { return !isPrimitive() && !isHandle(); }
+    /// Whether the elements are objects of a script class, or handles to them.
+    [[nodiscard]] bool isScriptClass() const { return scriptClass; }
     /// True for `String` and for handles to it.
     [[nodiscard]] bool isString() const { return string; }
 
@@ -90,6 +92,8 @@ public:
     [[nodiscard]] std::optional<Element> take(InitList& list) const;
     /// Overwrites what is at a value address. An object keeps its identity.
     void assign(void* value, Element source) const;
+    /// One more reference to an object or a handle's object.
+    void addRef(Element element) const;
     void release(Element element) const;
     /// Tells the garbage collector of the reference that the element holds.
     void report(Element element) const;
@@ -105,6 +109,7 @@ private:
     int typeId;
     uint32_t slotSize = sizeof(void*);
     bool string = false;
+    bool scriptClass = false;
     Method compareMethod;
     Method equalsMethod;
     Method hashMethod;

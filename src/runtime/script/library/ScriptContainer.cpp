@@ -13,14 +13,18 @@ constexpr asPWORD SUBTYPES_USER_DATA = 1000;
 } // namespace
 
 ScriptContainer::Walk::Walk(const ScriptContainer& container)
-    : Hold(container), ElementComparer(*container.type->GetEngine(), container.elementType()), container(container),
-      outer(std::exchange(container.walk, this)) {}
+    : Hold(container, Lent::Keep), ElementComparer(*container.type->GetEngine(), container.elementType()),
+      container(container), outer(std::exchange(container.walk, this)) {}
 
 ScriptContainer::Walk::~Walk() {
     container.walk = outer;
 }
 
-ScriptContainer::Hold::Hold(const ScriptContainer& container) {
+ScriptContainer::Hold::Hold(const ScriptContainer& container) : Hold(container, Lent::Settle) {}
+
+ScriptContainer::Hold::Hold(const ScriptContainer& container, Lent lent) {
+    if (lent == Lent::Settle)
+        container.settle();
     const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
     if (isInert(container.elementType()) && isInert(container.mappedType()))
         return;
@@ -44,7 +48,38 @@ ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subt
 }
 
 ScriptContainer::~ScriptContainer() {
+    settle();
     type->Release();
+}
+
+void* ScriptContainer::lend(const ElementType& type, void* slot) const {
+    const Element element = type.load(slot);
+    // Objects of the engine's types held by value run no script code when they are assigned to.
+    if (type.isPrimitive() || !element.object || (type.isObject() && !type.isScriptClass()))
+        return type.valueIn(slot);
+    if (lent.type)
+        moreLent.push_back(lent);
+    lent = {&type, element};
+    type.addRef(element);
+    return type.valueIn(slot);
+}
+
+void ScriptContainer::settle() const {
+    while (lent.type) {
+        const Loan loan = std::exchange(lent, {});
+        if (!moreLent.empty()) {
+            lent = moreLent.back();
+            moreLent.pop_back();
+        }
+        loan.type->release(loan.element);
+    }
+}
+
+void ScriptContainer::reportLent() const {
+    if (lent.type)
+        lent.type->report(lent.element);
+    for (const Loan& loan : moreLent)
+        loan.type->report(loan.element);
 }
 
 bool ScriptContainer::mayChange() const {

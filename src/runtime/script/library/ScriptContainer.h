@@ -4,6 +4,8 @@
 #include "runtime/script/library/ElementType.h"
 #include "runtime/script/library/ScriptCounted.h"
 
+#include <vector>
+
 namespace Zorvik {
 
 /// Base of the script array and the other template containers. Errors are raised as exceptions of the running script;
@@ -14,6 +16,11 @@ namespace Zorvik {
 /// their elements and order meanwhile: a method that tries to add, remove or reorder any raises a script exception,
 /// and the operation goes on with both as they were. A comparison whose method fails counts as "not equal" and "not
 /// less"; a copy whose method fails raises that exception in the script that asked for the copy.
+///
+/// Indexing hands the script engine the address of a slot, and the engine may store a handle there after the call. It
+/// lets go of the old handle first, and that object's destructor may change or drop the container. So the container
+/// holds what a slot that it lends holds until its next operation: no script code runs while the engine stores into
+/// the slot, and the object that the store replaced goes then.
 class ScriptContainer : public ScriptCounted {
 public:
     [[nodiscard]] asITypeInfo* getType() const { return type; }
@@ -24,12 +31,18 @@ public:
 protected:
     /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
     /// while it calls a method on a global or a member, so that code may drop the last one.
+    /// It first lets go of what the container lent, so it comes before the operation looks at the container.
     class Hold {
     public:
         explicit Hold(const ScriptContainer& container);
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
         ~Hold();
+
+    protected:
+        enum class Lent { Settle, Keep };
+
+        Hold(const ScriptContainer& container, Lent lent);
 
     private:
         /// Null when the elements have no script code.
@@ -50,6 +63,7 @@ protected:
     };
 
     explicit ScriptContainer(asITypeInfo& type);
+    /// Lets go of what was lent. A derived destructor may do that first.
     ~ScriptContainer() override;
 
     /// The last step of every factory: announces the container to the garbage collector, or else, when filling it has
@@ -71,6 +85,14 @@ protected:
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 
+    /// The value address of a slot, for indexing. Holds the handle or script object there until `settle`.
+    [[nodiscard]] void* lend(const ElementType& type, void* slot) const;
+    /// Lets go of what `lend` held, which may run script code. Every operation starts with it, before it looks at the
+    /// container, either by itself or through a `Hold`.
+    void settle() const;
+    /// Tells the garbage collector of what `lend` holds.
+    void reportLent() const;
+
     /// Sorts the elements in these slots of the container.
     void sortSlots(const std::vector<void*>& slots, bool ascending);
 
@@ -86,9 +108,17 @@ private:
     static const Subtypes* subtypesOf(asITypeInfo& type);
     bool announce();
 
+    struct Loan {
+        const ElementType* type;
+        Element element;
+    };
+
     asITypeInfo* type;
     const Subtypes* subtypes;
     mutable Walk* walk = nullptr;
+    /// The last loan. The earlier ones that are still held, when script code lent more meanwhile, are in `moreLent`.
+    mutable Loan lent{};
+    mutable std::vector<Loan> moreLent;
 };
 
 } // namespace Zorvik

@@ -48,10 +48,14 @@ public:
     [[nodiscard]] bool empty() const { return store.empty(); }
 
     [[nodiscard]] void* at(uint32_t index) {
-        return checkIndex(index, size()) ? elementType().valueIn(&*position(index)) : nullptr;
+        settle();
+        return checkIndex(index, size()) ? lend(elementType(), &*position(index)) : nullptr;
     }
     [[nodiscard]] void* front() { return at(0); }
-    [[nodiscard]] void* back() { return at(size() - 1); }
+    [[nodiscard]] void* back() {
+        settle(); // Before the size is read.
+        return at(size() - 1);
+    }
 
     void insert(uint32_t index, const void* value) {
         const Hold hold(*this);
@@ -61,6 +65,7 @@ public:
     void pushBack(const void* value) { insert(size(), value); }
 
     void erase(uint32_t index) {
+        settle();
         if (!checkIndex(index, size()) || !mayChange())
             return;
         const auto place = position(index);
@@ -69,7 +74,10 @@ public:
         elementType().release(removed);
     }
     void popFront() { erase(0); }
-    void popBack() { erase(size() - 1); }
+    void popBack() {
+        settle();
+        erase(size() - 1);
+    }
 
     void clear() {
         const Hold hold(*this);
@@ -82,6 +90,7 @@ public:
     }
 
     void reserve(uint32_t length) {
+        settle();
         if (mayChange())
             store.reserve(length);
     }
@@ -118,12 +127,16 @@ public:
     void enumReferences(asIScriptEngine*) {
         for (const Element element : store)
             elementType().report(element);
+        reportLent();
     }
     void releaseReferences(asIScriptEngine*) { clear(); }
 
 private:
     explicit ScriptSequence(asITypeInfo& type) : ScriptContainer(type) {}
-    ~ScriptSequence() override { releaseAll(store); }
+    ~ScriptSequence() override {
+        settle();
+        releaseAll(store);
+    }
 
     /// Counts from the nearer end, so that both ends of a list are reached at once.
     typename Store::iterator position(uint32_t index) {

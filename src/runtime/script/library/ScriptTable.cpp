@@ -3,6 +3,7 @@
 #include "runtime/script/library/InitList.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,7 +28,7 @@ public:
         bool filling = true;
         for (uint32_t i = 0; filling && i < length; ++i) {
             const std::optional<Element> key = table->elementType().take(entries);
-            filling = table->adopt(key, table->mappedType().take(entries)) != nullptr;
+            filling = table->adopt(key, table->mappedType().take(entries), Present::Replace).done;
         }
         return publish(table);
     }
@@ -44,11 +45,11 @@ public:
             {
                 const Walk target(*this);
                 for (const auto& [key, value] : other.store)
-                    copies.emplace_back(elementType().copy(key), mappedType().copy(value));
+                    copies.emplace_back(elementType().copy(keyOf(key)), mappedType().copy(value));
             }
             previous = takeEntries();
             for (const auto& [key, value] : copies)
-                adopt(key, value);
+                adopt(key, value, Present::Replace);
         }
         releaseAll(previous);
         return *this;
@@ -64,12 +65,12 @@ public:
     /// False when the set holds the key already.
     bool insertKey(const void* key) {
         const Hold hold(*this);
-        return !contains(key) && adopt(copyKey(key), Element{});
+        return !contains(key) && adopt(copyKey(key), Element{}, Present::Replace).done;
     }
 
     void insert(const void* key, const void* value) {
         const Hold hold(*this);
-        adopt(copyKey(key), mappedType().copy(mappedType().borrow(value)));
+        adopt(copyKey(key), mappedType().copy(mappedType().borrow(value)), Present::Replace);
     }
 
     bool erase(const void* key) {
@@ -77,9 +78,10 @@ public:
         const auto entry = locate(key);
         if (entry == store.end() || !mayChange())
             return false;
-        const auto [removedKey, removedValue] = *entry;
+        const Element removedKey = keyOf(entry->first);
+        const Element removedValue = entry->second;
         {
-            const Walk walk(*this); // Unlinking an entry may hash its neighbour's key.
+            const Walk walk(*this); // Unlinking an entry may compare keys.
             store.erase(entry);
         }
         releaseEntry(removedKey, removedValue);
@@ -102,17 +104,32 @@ public:
     }
 
     [[nodiscard]] void* at(const void* key) const {
+        const Hold hold(*this);
         const auto entry = locate(key);
         if (entry != store.end())
-            return mappedType().valueIn(&entry->second);
+            return lend(mappedType(), const_cast<Element*>(&entry->second));
         raiseScriptException("Invalid access to non-existing value");
         return nullptr;
     }
 
     [[nodiscard]] void* atOrInsert(const void* key) {
-        const auto entry = locate(key);
-        const Element* value = entry != store.end() ? &entry->second : adopt(copyKey(key), mappedType().create());
-        return value ? mappedType().valueIn(value) : nullptr;
+        const Hold hold(*this);
+        const KeepAlive wanted = elementType().keepAlive(elementType().borrow(key));
+        auto entry = locate(key);
+        if (entry == store.end()) {
+            const Adopted adopted = adopt(copyKey(key), mappedType().create(), Present::Keep);
+            if (adopted.value)
+                return lend(mappedType(), adopted.value);
+            if (!adopted.done)
+                return nullptr;
+            // Copying the key inserted it, and what was let go then may have erased it again.
+            entry = locate(key);
+            if (entry == store.end()) {
+                raiseScriptException("The element was removed while it was made");
+                return nullptr;
+            }
+        }
+        return lend(mappedType(), const_cast<Element*>(&entry->second));
     }
 
     [[nodiscard]] Owned<CScriptArray> keys() const { return toArray("keys", true); }
@@ -120,29 +137,60 @@ public:
 
     void enumReferences(asIScriptEngine*) {
         for (const auto& [key, value] : store) {
-            elementType().report(key);
+            elementType().report(keyOf(key));
             mappedType().report(value);
         }
+        reportLent();
     }
     void releaseReferences(asIScriptEngine*) { clear(); }
 
 private:
-    /// The store's order, or else its hash and its equality. Works only during a walk.
+    /// A key of a hashed store with its hash, which is worked out once, before the key is looked up or stored. So the
+    /// store runs no hash method, and one that fails fails the operation that asked for it.
+    struct HashedKey {
+        Element key;
+        size_t hash;
+    };
+
+    using StoredKey = std::conditional_t<LOOKUP == Lookup::Ordered, Element, HashedKey>;
+
+    static Element keyOf(const StoredKey& key) {
+        if constexpr (LOOKUP == Lookup::Ordered)
+            return key;
+        else
+            return key.key;
+    }
+
+    /// The store's order, or else its hash and its equality. Comparing works only during a walk.
     struct KeyRules {
-        size_t operator()(Element key) const { return table->currentWalk().keyHash(key); }
-        bool operator()(Element a, Element b) const {
-            return LOOKUP == Lookup::Ordered ? table->currentWalk().keyLess(a, b)
-                                             : table->currentWalk().keysEqual(a, b);
+        size_t operator()(const HashedKey& key) const { return key.hash; }
+        bool operator()(const StoredKey& a, const StoredKey& b) const {
+            if constexpr (LOOKUP == Lookup::Ordered)
+                return table->currentWalk().keyLess(a, b);
+            else
+                return a.hash == b.hash && table->currentWalk().keysEqual(a.key, b.key);
         }
 
         const ScriptTable* table;
     };
 
     using Store = std::conditional_t<LOOKUP == Lookup::Ordered, std::map<Element, Element, KeyRules>,
-                                     std::unordered_map<Element, Element, KeyRules, KeyRules>>;
+                                     std::unordered_map<HashedKey, Element, KeyRules, KeyRules>>;
+
+    /// What `adopt` does with the value of a key that is there already.
+    enum class Present { Replace, Keep };
+
+    struct Adopted {
+        bool done = false;
+        /// Where the value is kept, unless what `adopt` let go may have run script code.
+        Element* value = nullptr;
+    };
 
     explicit ScriptTable(asITypeInfo& type) : ScriptContainer(type), store(emptyStore()) {}
-    ~ScriptTable() override { releaseAll(store); }
+    ~ScriptTable() override {
+        settle();
+        releaseAll(store);
+    }
 
     [[nodiscard]] Store emptyStore() const {
         if constexpr (LOOKUP == Lookup::Ordered)
@@ -159,33 +207,62 @@ private:
         return LOOKUP == Lookup::Ordered ? walk.requireOrder() : walk.requireEquality() && walk.requireHash();
     }
 
+    /// The key as the store keeps it. Nothing once a script exception is raised, by a hash method among others.
+    [[nodiscard]] std::optional<StoredKey> storedKey(Element key) const {
+        std::optional<size_t> hash;
+        std::string failure;
+        {
+            Walk walk(*this);
+            if (!requireKeyMethods(walk))
+                return std::nullopt;
+            if constexpr (LOOKUP == Lookup::Ordered)
+                return key;
+            else if (!(hash = walk.keyHash(key)))
+                failure = walk.failure();
+        }
+        if constexpr (LOOKUP == Lookup::Hashed)
+            if (hash)
+                return HashedKey{key, *hash};
+        // When the method was aborted instead, the abort goes on once the walk is over.
+        if (!failure.empty())
+            raiseScriptException(failure.c_str());
+        return std::nullopt;
+    }
+
     [[nodiscard]] typename Store::const_iterator locate(const void* key) const {
+        const std::optional<StoredKey> stored = storedKey(elementType().borrow(key));
+        if (!stored)
+            return store.end();
         const Walk walk(*this);
-        return requireKeyMethods(walk) ? store.find(elementType().borrow(key)) : store.end();
+        return store.find(*stored);
     }
 
     [[nodiscard]] std::optional<Element> copyKey(const void* key) const {
         return elementType().copy(elementType().borrow(key));
     }
 
-    /// Adds the entry, or replaces the value of an equal key. Takes over both references, also when it fails.
-    /// Returns where the value is kept, or null on failure.
-    const Element* adopt(std::optional<Element> key, std::optional<Element> value) {
+    /// Adds the entry, or else deals with the value of an equal key as `present` says. Takes over both references,
+    /// also when it fails.
+    Adopted adopt(std::optional<Element> key, std::optional<Element> value, Present present) {
         Element spareKey = key.value_or(Element{});
         Element spareValue = value.value_or(Element{});
-        const Element* stored = nullptr;
+        Adopted adopted;
         if (key && value && mayChange()) {
-            const Walk walk(*this);
-            if (requireKeyMethods(walk)) {
-                const auto [entry, inserted] = store.try_emplace(*key);
-                if (inserted)
+            if (const std::optional<StoredKey> stored = storedKey(*key)) {
+                const Walk walk(*this);
+                const auto [entry, inserted] = store.try_emplace(*stored);
+                if (inserted) {
                     spareKey = {};
-                std::swap(entry->second, spareValue);
-                stored = &entry->second;
+                    adopted.value = &entry->second;
+                }
+                if (inserted || present == Present::Replace)
+                    std::swap(entry->second, spareValue);
+                adopted.done = true;
             }
         }
+        // A fresh entry leaves nothing to let go, so nothing can take it away.
         releaseEntry(spareKey, spareValue);
-        return stored;
+        return adopted;
     }
 
     [[nodiscard]] Owned<CScriptArray> toArray(const char* method, bool ofKeys) const {
@@ -193,7 +270,7 @@ private:
         std::vector<Element> elements;
         elements.reserve(store.size());
         for (const auto& [key, value] : store)
-            elements.push_back(ofKeys ? key : value);
+            elements.push_back(ofKeys ? keyOf(key) : value);
         return {CScriptArray::createCopies(resultTypeOf(method), elements)};
     }
 
@@ -204,7 +281,7 @@ private:
 
     void releaseAll(const Store& entries) const {
         for (const auto& [key, value] : entries)
-            releaseEntry(key, value);
+            releaseEntry(keyOf(key), value);
     }
 
     Store store;

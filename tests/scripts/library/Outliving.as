@@ -1,0 +1,294 @@
+// References into containers and dictionaries that script code may outlive: what indexing returns, while the value
+// that an assignment replaces dies, and the keys that a container copies or hashes.
+#include "include/Tracked.as"
+
+/// What a Leaver does when it goes, when set.
+Action@ onLeaving;
+/// What a Key does when it is copied, when set.
+Action@ onCopying;
+bool inAction = false;
+int raised = 0;
+
+void run(Action@ action) {
+    if (action is null || inAction)
+        return;
+    inAction = true;
+    action();
+    inAction = false;
+}
+
+/// Counts the exception of one step, so that the steps after it run.
+void tryTo(Action@ attempt) {
+    try {
+        attempt();
+    } catch {
+        ++raised;
+    }
+}
+
+class Leaver {
+    Tracked mark;
+    int tag;
+
+    Leaver() {}
+    Leaver(int t) { tag = t; }
+    ~Leaver() { run(onLeaving); }
+}
+
+class Key {
+    Tracked mark;
+    int key;
+
+    Key() {}
+    Key(int k) { key = k; }
+    Key& opAssign(const Key &in other) {
+        key = other.key;
+        run(onCopying);
+        return this;
+    }
+    int opCmp(const Key &in other) const { return key - other.key; }
+    bool opEquals(const Key &in other) const { return key == other.key; }
+    uint64 hash() const { return key; }
+}
+
+Map<Key, Leaver@>@ map;
+Unordered_map<Key, Leaver@>@ hashedMap;
+Map<Key, Leaver>@ objectMap;
+
+/// `m[k]` for a key that its own copy inserts, with a value whose destructor erases that key again.
+void indexingAKeyThatItsCopyInserts() {
+    @map = Map<Key, Leaver@>();
+    @hashedMap = Unordered_map<Key, Leaver@>();
+    @objectMap = Map<Key, Leaver>();
+    @onCopying = function() {
+        map.insert(Key(1), Leaver());
+        hashedMap.insert(Key(1), Leaver());
+        objectMap.insert(Key(1), Leaver());
+    };
+    @onLeaving = function() {
+        map.erase(Key(1));
+        hashedMap.erase(Key(1));
+        objectMap.erase(Key(1));
+    };
+    raised = 0;
+    tryTo(function() { @map[Key(1)] = Leaver(7); });
+    tryTo(function() { @hashedMap[Key(1)] = Leaver(7); });
+    tryTo(function() { objectMap[Key(1)].tag = 7; });
+    @onCopying = null;
+    // Whatever stays must be whole: each key once, with what was stored last.
+    check(!map.contains(Key(1)) || map[Key(1)] is null || map[Key(1)].tag == 7, "Map");
+    check(!hashedMap.contains(Key(1)) || hashedMap[Key(1)] is null || hashedMap[Key(1)].tag == 7, "Unordered_map");
+    check(map.size() <= 1 && hashedMap.size() <= 1 && objectMap.size() <= 1, "sizes");
+    @onLeaving = null;
+    @map = null;
+    @hashedMap = null;
+    @objectMap = null;
+}
+
+class Inner {
+    Tracked mark;
+}
+
+/// Converts to its member, as wrappers do.
+class Wrapper {
+    Inner inner;
+
+    Inner@ opImplCast() { return inner; }
+}
+
+class ExplicitWrapper {
+    Inner inner;
+
+    Inner@ opCast() { return inner; }
+}
+
+interface Unrelated {}
+
+void dictionaryConversions() {
+    Wrapper wrapper;
+    ExplicitWrapper explicitWrapper;
+    Dictionary d = {{"w", @wrapper}, {"e", @explicitWrapper}, {"copy", wrapper}};
+    Inner@ inner = cast<Inner>(d["w"]);
+    check(inner is wrapper.inner, "cast through opImplCast");
+    @inner = null;
+    check(d.get("e", @inner) && inner is explicitWrapper.inner, "get through opCast");
+    @inner = cast<Inner>(d["copy"]);
+    check(inner !is null && inner !is wrapper.inner, "cast of a stored copy");
+    // The plain cases stay as they were.
+    check(cast<Wrapper>(d["w"]) is wrapper && cast<Unrelated>(d["w"]) is null, "a class and an interface");
+    Unrelated@ unrelated;
+    check(d.get("w", @unrelated) && unrelated is null, "get of an unrelated interface");
+}
+
+Array<Leaver@>@ array;
+Vector<Leaver@>@ vector;
+Deque<Leaver@>@ deque;
+List<Leaver@>@ list;
+Map<int, Leaver@>@ numberedMap;
+Unordered_map<int, Leaver@>@ numberedHashedMap;
+Array<Leaver@>@ spare;
+
+void fillAll() {
+    @array = {Leaver(), Leaver()};
+    @vector = {Leaver(), Leaver()};
+    @deque = {Leaver(), Leaver()};
+    @list = {Leaver(), Leaver()};
+    @numberedMap = {{0, Leaver()}, {1, Leaver()}};
+    @numberedHashedMap = {{0, Leaver()}, {1, Leaver()}};
+    @spare = {Leaver(), Leaver(), Leaver()};
+}
+
+void dropAll() {
+    @array = null;
+    @vector = null;
+    @deque = null;
+    @list = null;
+    @numberedMap = null;
+    @numberedHashedMap = null;
+    @spare = null;
+}
+
+/// `@c[i] = x` where the object that the slot held changes the container as it dies.
+void storesWhileTheOldHandleChangesItsContainer() {
+    const Array<Action@> changes = {
+        function() {
+            tryTo(function() { array.resize(200); });
+            tryTo(function() { vector.insert(0, Leaver()); for (int i = 0; i < 200; ++i) vector.push_back(null); });
+            tryTo(function() { for (int i = 0; i < 200; ++i) deque.push_front(null); });
+            tryTo(function() { for (int i = 0; i < 200; ++i) @numberedMap[i + 2] = null; });
+            tryTo(function() { for (int i = 0; i < 200; ++i) @numberedHashedMap[i + 2] = null; });
+        },
+        function() {
+            tryTo(function() { array.clear(); });
+            tryTo(function() { vector.clear(); });
+            tryTo(function() { deque.clear(); });
+            tryTo(function() { list.clear(); });
+            tryTo(function() { numberedMap.clear(); });
+            tryTo(function() { numberedHashedMap.clear(); });
+        },
+        function() {
+            tryTo(function() { array.removeAt(0); });
+            tryTo(function() { vector.erase(0); });
+            tryTo(function() { deque.pop_front(); });
+            tryTo(function() { list.pop_front(); });
+            tryTo(function() { numberedMap.erase(0); });
+            tryTo(function() { numberedHashedMap.erase(0); });
+        },
+        function() {
+            tryTo(function() { array = spare; });
+            tryTo(function() { vector = Vector<Leaver@> = {Leaver()}; });
+            tryTo(function() { deque = Deque<Leaver@> = {Leaver()}; });
+            tryTo(function() { list = List<Leaver@> = {Leaver()}; });
+            tryTo(function() { numberedMap = Map<int, Leaver@> = {{5, Leaver()}}; });
+            tryTo(function() { numberedHashedMap = Unordered_map<int, Leaver@> = {{5, Leaver()}}; });
+        },
+        function() { dropAll(); }
+    };
+    for (uint change = 0; change < changes.length(); ++change) {
+        fillAll();
+        @onLeaving = changes[change];
+        tryTo(function() { @array[0] = Leaver(7); });
+        tryTo(function() { @vector[0] = Leaver(7); });
+        tryTo(function() { @deque[0] = Leaver(7); });
+        tryTo(function() { @list.front() = Leaver(7); });
+        tryTo(function() { @vector.back() = Leaver(7); });
+        tryTo(function() { @numberedMap[0] = Leaver(7); });
+        tryTo(function() { @numberedHashedMap[0] = Leaver(7); });
+        @onLeaving = null;
+        // What the containers hold is whole, whichever of the stores and changes took place.
+        int tags = 0;
+        for (uint i = 0; array !is null && i < array.length(); ++i)
+            tags += array[i] is null ? 0 : array[i].tag;
+        for (uint i = 0; vector !is null && i < vector.size(); ++i)
+            tags += vector[i] is null ? 0 : vector[i].tag;
+        for (uint i = 0; deque !is null && i < deque.size(); ++i)
+            tags += deque[i] is null ? 0 : deque[i].tag;
+        for (uint i = 0; numberedMap !is null && i < 300; ++i)
+            tags += numberedMap.contains(i) && numberedMap[i] !is null ? numberedMap[i].tag : 0;
+        check(tags >= 0, "the containers after change " + change);
+        dropAll();
+    }
+}
+
+Dictionary@ dictionary;
+
+/// The result of an assignment to `d[k]` whose old value deletes `k` as it goes.
+void dictionaryAssignmentsToAValueThatGoes() {
+    const Array<Action@> assignments = {
+        function() { checkEqual(int64(dictionary["k"] = 5), 5, "a number assigned"); },
+        function() { checkNear(double(dictionary["k"] = 2.5), 2.5, "a double assigned"); },
+        function() {
+            Leaver given(3);
+            Leaver@ got = cast<Leaver>(@dictionary["k"] = given);
+            check(got is given, "a handle assigned");
+        },
+        function() {
+            Leaver given(3);
+            Leaver@ got = cast<Leaver>(dictionary["k"] = given);
+            check(got !is null && got.tag == 3, "an object assigned");
+        }
+    };
+    for (uint assignment = 0; assignment < assignments.length(); ++assignment) {
+        @dictionary = Dictionary();
+        @dictionary["k"] = Leaver();
+        @onLeaving = function() { dictionary.delete("k"); };
+        tryTo(assignments[assignment]);
+        @onLeaving = null;
+        check(!dictionary.exists("k") || dictionary.getSize() == 1, "the dictionary after assignment " + assignment);
+    }
+    @dictionary = null;
+}
+
+/// Its hash raises an exception when it is set.
+class Unhashable {
+    Tracked mark;
+    int key;
+    bool raises = true;
+
+    Unhashable() {}
+    Unhashable(int k, bool r) {
+        key = k;
+        raises = r;
+    }
+    bool opEquals(const Unhashable &in other) const { return key == other.key; }
+    uint64 hash() const {
+        const Unhashable@ self = this;
+        if (raises)
+            @self = null;
+        return self.key * 0;
+    }
+}
+
+void throwingHashes() {
+    checkThrows(function() { Unordered_set<Unhashable> s; s.insert(Unhashable(1, true)); }, "Unordered_set insert");
+    const Array<Action@> uses = {
+        function() { hashedSet.insert(Unhashable(1, true)); },
+        function() { hashedNumbers.insert(Unhashable(1, true), 1); },
+        function() { hashedNumbers[Unhashable(1, true)] = 1; },
+        function() { hashedSet.contains(Unhashable(0, true)); },
+        function() { hashedSet.erase(Unhashable(0, true)); }
+    };
+    @hashedSet = Unordered_set<Unhashable>();
+    @hashedNumbers = Unordered_map<Unhashable, int>();
+    // A key that hashes goes in under hash 0, where a failed hash used to go too.
+    hashedSet.insert(Unhashable(0, false));
+    hashedNumbers.insert(Unhashable(0, false), 0);
+    for (uint use = 0; use < uses.length(); ++use)
+        checkThrows(uses[use], "use " + use + " of a key whose hash raises");
+    checkEqual(hashedSet.size(), 1, "the set's size");
+    checkEqual(hashedNumbers.size(), 1, "the map's size");
+    check(hashedSet.contains(Unhashable(0, false)) && !hashedSet.contains(Unhashable(1, false)), "the set's keys");
+    @hashedSet = null;
+    @hashedNumbers = null;
+}
+
+Unordered_set<Unhashable>@ hashedSet;
+Unordered_map<Unhashable, int>@ hashedNumbers;
+
+void test() {
+    checkLeavesNothing(indexingAKeyThatItsCopyInserts, "indexing a key that its copy inserts");
+    checkLeavesNothing(dictionaryConversions, "dictionary conversions");
+    checkLeavesNothing(storesWhileTheOldHandleChangesItsContainer, "stores while the old handle changes its container");
+    checkLeavesNothing(dictionaryAssignmentsToAValueThatGoes, "dictionary assignments to a value that goes");
+    checkLeavesNothing(throwingHashes, "throwing hashes");
+}
