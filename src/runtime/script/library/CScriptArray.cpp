@@ -93,7 +93,7 @@ void* CScriptArray::elementAt(uint32_t index) const {
 }
 
 void* CScriptArray::lendElement(uint32_t index) const {
-    settle();
+    const Hold hold(*this);
     return checkIndex(index, count) ? lend(elementType(), slot(index)) : nullptr;
 }
 
@@ -103,7 +103,7 @@ void CScriptArray::insertAt(uint32_t index, const void* value) {
 }
 
 void CScriptArray::removeAt(uint32_t index) {
-    settle();
+    const Hold hold(*this);
     if (!checkIndex(index, count) || !mayChange())
         return;
     const Element removed = load(index);
@@ -133,7 +133,7 @@ void CScriptArray::sortRange(uint32_t start, uint32_t length, bool ascending) {
 }
 
 void CScriptArray::reverse() {
-    settle();
+    const Hold hold(*this);
     if (!mayChange())
         return;
     for (uint32_t i = 0; i < count / 2; ++i)

@@ -38,14 +38,14 @@ public:
     void insertAt(uint32_t index, const void* value);
     void removeAt(uint32_t index);
     void removeLast() {
-        settle(); // Before the count is read.
+        const Hold hold(*this); // Before the count is read.
         removeAt(count - 1);
     }
     void clear() { resize(0); }
     void resize(uint32_t length);
     /// The capacity never shrinks, and otherwise grows to just what is needed.
     void setCapacity(uint32_t length) {
-        settle();
+        const Hold hold(*this);
         reserve(length);
     }
 

@@ -23,13 +23,14 @@ ScriptContainer::Walk::~Walk() {
 ScriptContainer::Hold::Hold(const ScriptContainer& container) : Hold(container, Lent::Settle) {}
 
 ScriptContainer::Hold::Hold(const ScriptContainer& container, Lent lent) {
+    const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
+    if (!isInert(container.elementType()) || !isInert(container.mappedType())) {
+        held = &container;
+        held->addRef();
+    }
+    // Nothing is lent by a container whose elements have no script code.
     if (lent == Lent::Settle)
         container.settle();
-    const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
-    if (isInert(container.elementType()) && isInert(container.mappedType()))
-        return;
-    held = &container;
-    held->addRef();
 }
 
 ScriptContainer::Hold::~Hold() {

@@ -87,8 +87,8 @@ protected:
 
     /// The value address of a slot, for indexing. Holds the handle or script object there until `settle`.
     [[nodiscard]] void* lend(const ElementType& type, void* slot) const;
-    /// Lets go of what `lend` held, which may run script code. Every operation starts with it, before it looks at the
-    /// container, either by itself or through a `Hold`.
+    /// Lets go of what `lend` held, which may run script code. Every operation starts with it through a `Hold`, which
+    /// keeps the container alive meanwhile, before it looks at the container.
     void settle() const;
     /// Tells the garbage collector of what `lend` holds.
     void reportLent() const;

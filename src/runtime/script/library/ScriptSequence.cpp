@@ -48,12 +48,12 @@ public:
     [[nodiscard]] bool empty() const { return store.empty(); }
 
     [[nodiscard]] void* at(uint32_t index) {
-        settle();
+        const Hold hold(*this);
         return checkIndex(index, size()) ? lend(elementType(), &*position(index)) : nullptr;
     }
     [[nodiscard]] void* front() { return at(0); }
     [[nodiscard]] void* back() {
-        settle(); // Before the size is read.
+        const Hold hold(*this); // Before the size is read.
         return at(size() - 1);
     }
 
@@ -65,7 +65,7 @@ public:
     void pushBack(const void* value) { insert(size(), value); }
 
     void erase(uint32_t index) {
-        settle();
+        const Hold hold(*this);
         if (!checkIndex(index, size()) || !mayChange())
             return;
         const auto place = position(index);
@@ -75,7 +75,7 @@ public:
     }
     void popFront() { erase(0); }
     void popBack() {
-        settle();
+        const Hold hold(*this);
         erase(size() - 1);
     }
 
@@ -90,7 +90,7 @@ public:
     }
 
     void reserve(uint32_t length) {
-        settle();
+        const Hold hold(*this);
         if (mayChange())
             store.reserve(length);
     }
