@@ -93,8 +93,7 @@ void* CScriptArray::elementAt(uint32_t index) const {
 }
 
 void* CScriptArray::lendElement(uint32_t index) const {
-    const Hold hold(*this);
-    return checkIndex(index, count) ? lend(elementType(), slot(index)) : nullptr;
+    return lendSlot(elementType(), [&]() -> void* { return checkIndex(index, count) ? slot(index) : nullptr; });
 }
 
 void CScriptArray::insertAt(uint32_t index, const void* value) {

@@ -145,12 +145,16 @@ void ElementType::assign(void* value, Element source) const {
 }
 
 void ElementType::addRef(Element element) const {
-    if (objectType && element.object)
+    if (scriptClass && element.object)
+        static_cast<asIScriptObject*>(element.object)->AddRef(); // Quicker than the engine's way to any type.
+    else if (objectType && element.object)
         engine->AddRefScriptObject(element.object, objectType);
 }
 
 void ElementType::release(Element element) const {
-    if (objectType && element.object)
+    if (scriptClass && element.object)
+        static_cast<asIScriptObject*>(element.object)->Release();
+    else if (objectType && element.object)
         engine->ReleaseScriptObject(element.object, objectType);
 }
 

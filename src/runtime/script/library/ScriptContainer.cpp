@@ -55,17 +55,16 @@ ScriptContainer::~ScriptContainer() {
 
 void* ScriptContainer::lend(const ElementType& type, void* slot) const {
     const Element element = type.load(slot);
-    // Objects of the engine's types held by value run no script code when they are assigned to.
-    if (type.isPrimitive() || !element.object || (type.isObject() && !type.isScriptClass()))
-        return type.valueIn(slot);
-    if (lent.type)
-        moreLent.push_back(lent);
-    lent = {&type, element};
-    type.addRef(element);
+    if (type.isHandle() && element.object) {
+        if (lent.type)
+            moreLent.push_back(lent);
+        lent = {&type, element};
+        type.addRef(element);
+    }
     return type.valueIn(slot);
 }
 
-void ScriptContainer::settle() const {
+void ScriptContainer::settleLoans() const {
     while (lent.type) {
         const Loan loan = std::exchange(lent, {});
         if (!moreLent.empty()) {

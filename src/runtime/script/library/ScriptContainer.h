@@ -4,6 +4,7 @@
 #include "runtime/script/library/ElementType.h"
 #include "runtime/script/library/ScriptCounted.h"
 
+#include <utility>
 #include <vector>
 
 namespace Zorvik {
@@ -19,7 +20,7 @@ namespace Zorvik {
 ///
 /// Indexing hands the script engine the address of a slot, and the engine may store a handle there after the call. It
 /// lets go of the old handle first, and that object's destructor may change or drop the container. So the container
-/// holds what a slot that it lends holds until its next operation: no script code runs while the engine stores into
+/// holds the handle in a slot that it lends until its next operation: no script code runs while the engine stores into
 /// the slot, and the object that the store replaced goes then.
 class ScriptContainer : public ScriptCounted {
 public:
@@ -85,11 +86,31 @@ protected:
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 
-    /// The value address of a slot, for indexing. Holds the handle or script object there until `settle`.
+    /// The value address of a slot, for indexing. Holds the handle there until `settle`.
     [[nodiscard]] void* lend(const ElementType& type, void* slot) const;
+    /// `lend` for the slot that `find` gives, which runs no script code and may raise a script exception instead.
+    template <class Find>
+    [[nodiscard]] void* lendSlot(const ElementType& type, Find find) const {
+        if (!lent.type) {
+            void* slot = find();
+            return slot ? lend(type, slot) : nullptr;
+        }
+        // Indexing the same slot twice in a row is common, and lets the loan stay.
+        if (moreLent.empty() && lent.type == &type) {
+            void* slot = find();
+            if (!slot || type.load(slot).object == lent.element.object)
+                return slot ? type.valueIn(slot) : nullptr;
+        }
+        const Hold hold(*this);
+        void* slot = find();
+        return slot ? lend(type, slot) : nullptr;
+    }
     /// Lets go of what `lend` held, which may run script code. Every operation starts with it through a `Hold`, which
     /// keeps the container alive meanwhile, before it looks at the container.
-    void settle() const;
+    void settle() const {
+        if (lent.type)
+            settleLoans();
+    }
     /// Tells the garbage collector of what `lend` holds.
     void reportLent() const;
 
@@ -107,6 +128,7 @@ private:
 
     static const Subtypes* subtypesOf(asITypeInfo& type);
     bool announce();
+    void settleLoans() const;
 
     struct Loan {
         const ElementType* type;

@@ -48,13 +48,13 @@ public:
     [[nodiscard]] bool empty() const { return store.empty(); }
 
     [[nodiscard]] void* at(uint32_t index) {
-        const Hold hold(*this);
-        return checkIndex(index, size()) ? lend(elementType(), &*position(index)) : nullptr;
+        return lendSlot(elementType(),
+                        [&]() -> void* { return checkIndex(index, size()) ? &*position(index) : nullptr; });
     }
     [[nodiscard]] void* front() { return at(0); }
     [[nodiscard]] void* back() {
-        const Hold hold(*this); // Before the size is read.
-        return at(size() - 1);
+        return lendSlot(elementType(),
+                        [&]() -> void* { return checkIndex(0, size()) ? &*std::prev(store.end()) : nullptr; });
     }
 
     void insert(uint32_t index, const void* value) {
