@@ -78,7 +78,7 @@ CScriptArray& CScriptArray::assign(const CScriptArray& other) {
 bool CScriptArray::equals(const CScriptArray& other) const {
     if (other.getType() != getType())
         return false;
-    Walk walk(*this);
+    Walk walk(*this, Loans::Settle);
     const Walk otherWalk(other);
     if (other.count != count)
         return false;
@@ -140,7 +140,7 @@ void CScriptArray::reverse() {
 }
 
 int CScriptArray::find(uint32_t start, const void* value) const {
-    Walk walk(*this);
+    Walk walk(*this, Loans::Settle);
     if (!walk.requireEquality())
         return -1;
     const Element wanted = elementType().borrow(value);

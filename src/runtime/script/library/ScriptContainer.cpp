@@ -12,24 +12,24 @@ constexpr asPWORD SUBTYPES_USER_DATA = 1000;
 
 } // namespace
 
-ScriptContainer::Walk::Walk(const ScriptContainer& container)
-    : Hold(container, Lent::Keep), ElementComparer(*container.type->GetEngine(), container.elementType()),
+ScriptContainer::Walk::Walk(const ScriptContainer& container, Loans loans)
+    : Hold(container, loans), ElementComparer(*container.type->GetEngine(), container.elementType()),
       container(container), outer(std::exchange(container.walk, this)) {}
 
 ScriptContainer::Walk::~Walk() {
     container.walk = outer;
 }
 
-ScriptContainer::Hold::Hold(const ScriptContainer& container) : Hold(container, Lent::Settle) {}
+ScriptContainer::Hold::Hold(const ScriptContainer& container) : Hold(container, Loans::Settle) {}
 
-ScriptContainer::Hold::Hold(const ScriptContainer& container, Lent lent) {
+ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
     const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
     if (!isInert(container.elementType()) || !isInert(container.mappedType())) {
         held = &container;
         held->addRef();
     }
     // Nothing is lent by a container whose elements have no script code.
-    if (lent == Lent::Settle)
+    if (loans == Loans::Settle)
         container.settle();
 }
 

@@ -32,6 +32,9 @@ public:
 protected:
     /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
     /// while it calls a method on a global or a member, so that code may drop the last one.
+    /// Whether a hold or a walk first lets go of what the container lent, which may change it.
+    enum class Loans { Settle, Keep };
+
     /// It first lets go of what the container lent, so it comes before the operation looks at the container.
     class Hold {
     public:
@@ -40,10 +43,7 @@ protected:
         Hold& operator=(const Hold&) = delete;
         ~Hold();
 
-    protected:
-        enum class Lent { Settle, Keep };
-
-        Hold(const ScriptContainer& container, Lent lent);
+        Hold(const ScriptContainer& container, Loans loans);
 
     private:
         /// Null when the elements have no script code.
@@ -55,7 +55,7 @@ protected:
     /// containers holds both. The hold comes first, so that it ends after the comparer has left its context.
     class Walk : private Hold, public ElementComparer {
     public:
-        explicit Walk(const ScriptContainer& container);
+        explicit Walk(const ScriptContainer& container, Loans loans = Loans::Keep);
         ~Walk();
 
     private:

@@ -96,7 +96,7 @@ public:
     }
 
     [[nodiscard]] int find(const void* value) const {
-        Walk walk(*this);
+        Walk walk(*this, Loans::Settle);
         if (!walk.requireEquality())
             return -1;
         const Element wanted = elementType().borrow(value);
@@ -120,7 +120,7 @@ public:
     }
 
     [[nodiscard]] Owned<CScriptArray> values() const {
-        const Walk walk(*this);
+        const Walk walk(*this, Loans::Settle);
         return {CScriptArray::createCopies(resultTypeOf("values"), std::vector<Element>(store.begin(), store.end()))};
     }
 

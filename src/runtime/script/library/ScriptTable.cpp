@@ -95,7 +95,7 @@ public:
     }
 
     bool find(const void* key, void* value) const {
-        const Walk walk(*this); // Through the copy of the value as well.
+        const Walk walk(*this, Loans::Settle); // Through the copy of the value as well.
         const auto entry = locate(key);
         if (entry == store.end())
             return false;
@@ -266,7 +266,7 @@ private:
     }
 
     [[nodiscard]] Owned<CScriptArray> toArray(const char* method, bool ofKeys) const {
-        const Walk walk(*this);
+        const Walk walk(*this, Loans::Settle);
         std::vector<Element> elements;
         elements.reserve(store.size());
         for (const auto& [key, value] : store)
