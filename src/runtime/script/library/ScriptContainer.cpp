@@ -28,7 +28,7 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
         held = &container;
         held->addRef();
     }
-    // Nothing is lent by a container whose elements have no script code.
+    // What a container whose elements have no script code lent runs none as it goes.
     if (loans == Loans::Settle)
         container.settle();
 }
@@ -88,6 +88,11 @@ bool ScriptContainer::mayChange() const {
     return !walk;
 }
 
+bool ScriptContainer::raising() {
+    const asIScriptContext* context = asGetActiveContext();
+    return context && context->GetState() == asEXECUTION_EXCEPTION;
+}
+
 bool ScriptContainer::checkIndex(uint64_t index, uint64_t limit) {
     if (index >= limit)
         raiseScriptException("Index out of bounds");
@@ -125,8 +130,7 @@ const ScriptContainer::Subtypes* ScriptContainer::subtypesOf(asITypeInfo& type) 
 }
 
 bool ScriptContainer::announce() {
-    const asIScriptContext* context = asGetActiveContext();
-    if (context && context->GetState() == asEXECUTION_EXCEPTION) {
+    if (raising()) {
         release();
         return false;
     }

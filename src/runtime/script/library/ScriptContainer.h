@@ -30,20 +30,19 @@ public:
     static void installCleanup(asIScriptEngine& engine);
 
 protected:
-    /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
-    /// while it calls a method on a global or a member, so that code may drop the last one.
     /// Whether a hold or a walk first lets go of what the container lent, which may change it.
     enum class Loans { Settle, Keep };
 
-    /// It first lets go of what the container lent, so it comes before the operation looks at the container.
+    /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
+    /// while it calls a method on a global or a member, so that code may drop the last one. It first lets go of what
+    /// the container lent, unless told not to, so it comes before the operation looks at the container.
     class Hold {
     public:
         explicit Hold(const ScriptContainer& container);
+        Hold(const ScriptContainer& container, Loans loans);
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
         ~Hold();
-
-        Hold(const ScriptContainer& container, Loans loans);
 
     private:
         /// Null when the elements have no script code.
@@ -83,6 +82,8 @@ protected:
     [[nodiscard]] Walk& currentWalk() const { return *walk; }
     /// Raises a script exception and returns false during a walk.
     [[nodiscard]] bool mayChange() const;
+    /// Whether the running script has raised an exception that it hasn't caught yet.
+    [[nodiscard]] static bool raising();
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 

@@ -65,7 +65,7 @@ public:
     /// False when the set holds the key already.
     bool insertKey(const void* key) {
         const Hold hold(*this);
-        return !contains(key) && adopt(copyKey(key), Element{}, Present::Replace).done;
+        return !contains(key) && !raising() && adopt(copyKey(key), Element{}, Present::Replace).done;
     }
 
     void insert(const void* key, const void* value) {
@@ -116,6 +116,8 @@ public:
         const Hold hold(*this);
         const KeepAlive wanted = elementType().keepAlive(elementType().borrow(key));
         auto entry = locate(key);
+        if (entry == store.end() && raising())
+            return nullptr;
         if (entry == store.end()) {
             const Adopted adopted = adopt(copyKey(key), mappedType().create(), Present::Keep);
             if (adopted.value)
