@@ -1,9 +1,11 @@
 // Loads damaged copies of DAE and DXF files through a resource pool, as a game would, and checks that each load keeps
-// to the limits of the import process and that the engine goes on loading afterwards.
+// to its limits, in the import process and in the engine, and that the engine goes on loading afterwards.
 //
 //     damaged_scenes SAMPLE_DIRECTORY COPIES [SEED]
+//     damaged_scenes FILE...
 //
-// The damage is seeded, so a run can be repeated. Ends with 1 if any load broke a limit.
+// The damage is seeded, so a run can be repeated. Given files, it loads each once and tells what it took. Ends with 1
+// if any load broke a limit.
 
 #include "loaders/fbx/assimp/ImportProcess.h"
 #include "render/Model.h"
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,11 @@ namespace {
 using namespace Zorvik;
 using namespace std::chrono;
 namespace fs = std::filesystem;
+
+/// What the engine's own process may take for one file under 1 MB, besides its import process, and for how long one
+/// load may hold it.
+constexpr uint64_t ENGINE_PEAK_LIMIT = uint64_t{300} << 20;
+constexpr milliseconds LOAD_TIME_LIMIT{10000};
 
 constexpr uint8_t EXTREMES[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, '<', '>', '"', '-', '.', ' '};
 
@@ -69,14 +77,87 @@ std::string damaged(std::string file, std::mt19937& random) {
     }
 }
 
+uint64_t ownPeakBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;)
+        if (word == "VmHWM:") {
+            uint64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes << 10;
+        }
+    return 0;
+}
+
+/// What one load took: the whole of it in the engine, and the part in the import process.
+struct Usage {
+    bool loaded = false;
+    milliseconds time{0};
+    uint64_t enginePeak = 0;
+    ImportUsage import;
+};
+
+Usage load(const fs::path& path) {
+    // Memory that earlier loads freed goes back first, or this one could reuse it unseen.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    forgetImportUsage();
+    const auto start = steady_clock::now();
+    Usage usage;
+    usage.loaded = bool(makeShared<ResourcePool>()->getModel(path.c_str()));
+    usage.time = duration_cast<milliseconds>(steady_clock::now() - start);
+    usage.enginePeak = ownPeakBytes();
+    usage.import = lastImportUsage();
+    return usage;
+}
+
+double mebibytes(uint64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+bool isOverALimit(const Usage& usage, uint64_t fileSize) {
+    return usage.time > LOAD_TIME_LIMIT || usage.import.peakBytes > ImportLimits::memoryFor(fileSize) ||
+           (fileSize < (uint64_t{1} << 20) && usage.enginePeak > ENGINE_PEAK_LIMIT);
+}
+
+/// One line for each file.
+int tellEach(int count, char** paths) {
+    bool anyOverALimit = false;
+    std::fprintf(stderr, "%-40s %-8s %9s %9s %11s %11s\n", "file", "result", "load ms", "import ms", "engine MiB",
+                 "import MiB");
+    for (int i = 0; i < count; ++i) {
+        const Usage usage = load(paths[i]);
+        const bool overALimit = isOverALimit(usage, fs::file_size(paths[i]));
+        anyOverALimit = anyOverALimit || overALimit;
+        std::fprintf(stderr, "%-40s %-8s %9lld %9lld %11.1f %11.1f%s\n", fs::path(paths[i]).filename().c_str(),
+                     usage.loaded ? "loaded" : "refused", static_cast<long long>(usage.time.count()),
+                     static_cast<long long>(usage.import.time.count()), mebibytes(usage.enginePeak),
+                     mebibytes(usage.import.peakBytes), overALimit ? "  over a limit" : "");
+    }
+    return anyOverALimit ? 1 : 0;
+}
+
+/// The worst of one measure, and the copy that had it.
+template <class T>
+struct Worst {
+    void offer(T candidate, const std::string& name) {
+        if (candidate > value) {
+            value = candidate;
+            where = name;
+        }
+    }
+
+    T value{};
+    std::string where;
+};
+
 struct Tally {
     unsigned loaded = 0;
     unsigned refused = 0;
     unsigned overLimit = 0;
-    milliseconds worstTime{0};
-    uint64_t worstPeak = 0;
-    std::string worstTimeCase;
-    std::string worstPeakCase;
+    Worst<milliseconds> time;
+    Worst<milliseconds> importTime;
+    Worst<uint64_t> enginePeak;
+    Worst<uint64_t> importPeak;
 };
 
 } // namespace
@@ -84,8 +165,10 @@ struct Tally {
 int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = serveImportIfAsked())
         return *exitCode;
+    if (argc >= 2 && fs::is_regular_file(argv[1]))
+        return tellEach(argc - 1, argv + 1);
     if (argc < 3) {
-        std::fprintf(stderr, "Usage: %s SAMPLE_DIRECTORY COPIES [SEED]\n", argv[0]);
+        std::fprintf(stderr, "Usage: %s SAMPLE_DIRECTORY COPIES [SEED]\n       %s FILE...\n", argv[0], argv[0]);
         return 2;
     }
     const std::vector<fs::path> samples = samplesIn(argv[1]);
@@ -108,28 +191,20 @@ int main(int argc, char** argv) {
         const fs::path path = work / ("copy" + samples[which].extension().string());
         std::ofstream(path, std::ios::binary) << file;
 
-        forgetImportUsage();
-        const auto start = steady_clock::now();
-        const bool loaded = bool(makeShared<ResourcePool>()->getModel(path.c_str()));
-        const auto time = duration_cast<milliseconds>(steady_clock::now() - start);
-        const ImportUsage usage = lastImportUsage();
-
-        ++(loaded ? tally.loaded : tally.refused);
+        const Usage usage = load(path);
+        ++(usage.loaded ? tally.loaded : tally.refused);
         std::ostringstream name;
         name << "copy " << copy << " of " << samples[which].filename().string();
-        if (time > ImportLimits::TIME + 1s || usage.peakBytes > ImportLimits::memoryFor(file.size())) {
+        if (isOverALimit(usage, file.size())) {
             ++tally.overLimit;
-            std::fprintf(stderr, "over a limit: %s, %lld ms, %llu MiB\n", name.str().c_str(),
-                         static_cast<long long>(time.count()), static_cast<unsigned long long>(usage.peakBytes >> 20));
+            std::fprintf(stderr, "over a limit: %s, %lld ms, engine %.1f MiB, import process %.1f MiB\n",
+                         name.str().c_str(), static_cast<long long>(usage.time.count()), mebibytes(usage.enginePeak),
+                         mebibytes(usage.import.peakBytes));
         }
-        if (time > tally.worstTime) {
-            tally.worstTime = time;
-            tally.worstTimeCase = name.str();
-        }
-        if (usage.peakBytes > tally.worstPeak) {
-            tally.worstPeak = usage.peakBytes;
-            tally.worstPeakCase = name.str();
-        }
+        tally.time.offer(usage.time, name.str());
+        tally.importTime.offer(usage.import.time, name.str());
+        tally.enginePeak.offer(usage.enginePeak, name.str());
+        tally.importPeak.offer(usage.import.peakBytes, name.str());
     }
 
     unsigned intact = 0;
@@ -139,10 +214,13 @@ int main(int argc, char** argv) {
 
     std::fprintf(stderr,
                  "%u damaged copies of %zu samples, seed %u: %u loaded, %u refused, %u over a limit\n"
-                 "worst time %lld ms (%s)\nworst peak of an import process %.1f MiB (%s)\n"
+                 "worst time of a load %lld ms (%s), of an import process %lld ms (%s)\n"
+                 "worst peak of the engine %.1f MiB (%s), of an import process %.1f MiB (%s)\n"
                  "afterwards %u of the %zu intact samples loaded\n",
                  copies, samples.size(), seed, tally.loaded, tally.refused, tally.overLimit,
-                 static_cast<long long>(tally.worstTime.count()), tally.worstTimeCase.c_str(),
-                 static_cast<double>(tally.worstPeak) / (1 << 20), tally.worstPeakCase.c_str(), intact, samples.size());
+                 static_cast<long long>(tally.time.value.count()), tally.time.where.c_str(),
+                 static_cast<long long>(tally.importTime.value.count()), tally.importTime.where.c_str(),
+                 mebibytes(tally.enginePeak.value), tally.enginePeak.where.c_str(), mebibytes(tally.importPeak.value),
+                 tally.importPeak.where.c_str(), intact, samples.size());
     return tally.overLimit == 0 ? 0 : 1;
 }
