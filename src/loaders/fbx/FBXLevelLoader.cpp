@@ -7,6 +7,7 @@
 #include "loaders/fbx/FBXMesh.h"
 #include "loaders/fbx/FBXSDK.h"
 #include "loaders/fbx/FBXSkeleton.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/Locator.h"
 #include "scene/Object.h"
@@ -19,7 +20,7 @@ struct FBXObject {
     /// The object is added even if its mesh can't be read.
     bool read(const ImportedNode& node) const {
         const auto model = makeShared<Model>(node.name + ":Model");
-        const bool isWhole = FBXMesh(level.getPool(), hullBudget).read(node, FBXBones(), model, true);
+        const bool isWhole = FBXMesh(level.getPool(), budget).read(node, FBXBones(), model, true);
         model->surfaces.sort();
 
         const auto object = makeShared<Object>(OT_DEFAULT);
@@ -30,7 +31,7 @@ struct FBXObject {
     }
 
     Level& level;
-    HullBudget& hullBudget;
+    LoadBudget& budget;
 };
 
 struct FBXLevel {
@@ -38,7 +39,7 @@ struct FBXLevel {
     bool readNode(const ImportedNode& node) const {
         if (FBXLocator::isLocator(node))
             level.addLocator(node.name, FBXLocator::read(node, FBXBones()));
-        else if (node.kind == NodeKind::Mesh && !FBXObject{level, hullBudget}.read(node))
+        else if (node.kind == NodeKind::Mesh && !FBXObject{level, budget}.read(node))
             logWarning("Failed to load Object in level " + level.getName());
         else if (node.kind == NodeKind::Light && !FBXLight(level).read(node))
             logWarning("Failed to load Light in level " + level.getName());
@@ -53,18 +54,24 @@ struct FBXLevel {
 
     Level& level;
     const ImportedScene& scene;
-    HullBudget& hullBudget;
+    LoadBudget& budget;
 };
 
 } // namespace
 
+/// A level whose budget runs out keeps the objects that were made before.
 bool FBXLevelLoader::load(const String& fileName) {
+    const auto start = LoadBudget::Clock::now();
     FBXSDK importer;
     const ImportedScene* scene = importer.import(fileName);
     if (!scene)
         return logIssue(false, importer.getErrorText());
-    HullBudget hullBudget(scene->fileSize);
-    return FBXLevel{level, *scene, hullBudget}.readNode(scene->root);
+    try {
+        LoadBudget budget(scene->fileSize, importer.getImportBytes(), start);
+        return FBXLevel{level, *scene, budget}.readNode(scene->root);
+    } catch (const LoadRefused& refusal) {
+        return logIssue(false, refusal.what());
+    }
 }
 
 } // namespace Zorvik

@@ -3,18 +3,26 @@
 #include "core/Log.h"
 #include "loaders/fbx/FBXModel.h"
 #include "loaders/fbx/FBXSDK.h"
+#include "loaders/fbx/LoadBudget.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 
 namespace Zorvik {
 
 SharedPtr<Resource> FBXLoader::load(std::istream& /*stream*/, const String& name) {
+    const auto start = LoadBudget::Clock::now();
     FBXSDK importer;
     const ImportedScene* scene = importer.import(name);
     if (!scene)
         return fail(importer.getErrorText());
 
     const auto model = makeShared<Model>(name);
-    if (FBXModel reader(owner); !reader.read(*scene, model))
-        return fail("Failed to read model: " + reader.getErrorText());
+    try {
+        LoadBudget budget(scene->fileSize, importer.getImportBytes(), start);
+        if (FBXModel reader(owner); !reader.read(*scene, model, budget))
+            return fail("Failed to read model: " + reader.getErrorText());
+    } catch (const LoadRefused& refusal) {
+        return fail(String("Failed to read model: ", refusal.what()));
+    }
     return registerOrReuse(model);
 }
 

@@ -7,6 +7,7 @@
 #include "loaders/MeshSurfaces.h"
 #include "loaders/fbx/FBXMaterial.h"
 #include "loaders/fbx/FBXSkeleton.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/resources/ResourcePool.h"
 
@@ -14,10 +15,6 @@
 
 namespace Zorvik {
 namespace {
-
-// Room for one hull of 15,000 triangles in any file, and for one of 800 with every node that an exporter writes.
-constexpr uint64_t HULL_STEPS_FOR_ANY_FILE = 1'000'000'000;
-constexpr uint64_t HULL_STEPS_PER_FILE_BYTE = 8192;
 
 std::optional<ShapeType> shapeTypeOf(std::string_view nodeName) {
     if (nodeName.starts_with("ZBX_"))
@@ -61,16 +58,6 @@ void addInfluences(const SkinCluster& cluster, uint32_t bone, std::vector<Influe
 
 } // namespace
 
-HullBudget::HullBudget(uint64_t fileSize) : stepsLeft(HULL_STEPS_FOR_ANY_FILE + HULL_STEPS_PER_FILE_BYTE * fileSize) {}
-
-bool HullBudget::take(uint64_t triangleCount, uint64_t vertexCount) {
-    const uint64_t steps = triangleCount * (triangleCount + vertexCount);
-    if (steps > stepsLeft)
-        return false;
-    stepsLeft -= steps;
-    return true;
-}
-
 bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const SharedPtr<Model>& target,
                    bool inLevelMode) {
     model = target;
@@ -79,8 +66,12 @@ bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const Sh
     source = node->mesh;
 
     FBXMaterial materialReader(pool);
-    for (const ImportedMaterial* material : node->materials)
+    // Each material may wait for its texture to load.
+    for (const ImportedMaterial* material : node->materials) {
+        budget.checkTime();
+        budget.takeBytes(sizeof(Material));
         materialReader.read(*material, model);
+    }
 
     findParentBone(bones);
     createMesh(concat(model->getName(), ":mesh-", node->name, node->name.isEmpty() ? "" : "-", source->id), bones);
@@ -161,7 +152,7 @@ bool FBXMesh::createShape(ShapeType type) {
         logWarning("The collision shape has no points, at: " + node->name);
         return true;
     }
-    if (type == ShapeType::Convex && !hullBudget.take(triangles.count() / 3, mesh->positions.count())) {
+    if (type == ShapeType::Convex && !budget.hulls.take(triangles.count() / 3, mesh->positions.count())) {
         logWarning("The convex hulls have too many triangles for a file of this size, at: " + node->name);
         return true;
     }

@@ -8,6 +8,7 @@
 
 namespace Zorvik {
 
+class LoadBudget;
 class NormalRecords;
 enum class ShapeType : uint32_t;
 struct FBXBones;
@@ -15,27 +16,15 @@ struct ImportedMesh;
 struct ImportedNode;
 struct Triangulation;
 
-/// What the convex shapes of one file may cost to make. Each face of a `Convex` is held against all of its other faces
-/// and all of its vertices, and any number of nodes may show it.
-class HullBudget {
-public:
-    explicit HullBudget(uint64_t fileSize);
-
-    /// False, with nothing taken, if there is too little left for such a hull.
-    [[nodiscard]] bool take(uint64_t triangleCount, uint64_t vertexCount);
-
-private:
-    uint64_t stepsLeft;
-};
-
 /// Reads one mesh node into a model: as a surface for each material or, if the node's name begins with "ZBX_", "ZCX_"
 /// or "ZSP_", as a box, convex or sphere to collide with. Such a node without points, or a hull that the budget can't
-/// pay for, gives no shape, with a warning, and the rest of the file loads.
+/// pay for, gives no shape, with a warning, and the rest of the file loads. What it builds is taken from the load's
+/// budget, which throws a `LoadRefused` when there is too little left.
 ///
 /// The vertices are the control points, followed by copies for texture seams and then for creases. None are welded.
 class FBXMesh : public FBXReader {
 public:
-    FBXMesh(ResourcePool* pool, HullBudget& hullBudget) : FBXReader(pool), hullBudget(hullBudget) {}
+    FBXMesh(ResourcePool* pool, LoadBudget& budget) : FBXReader(pool), budget(budget) {}
 
     /// In level mode the vertices stay in the mesh's own space; otherwise they are moved into the model's.
     /// Surfaces are appended, and left for the caller to sort.
@@ -57,7 +46,7 @@ private:
     void readLayers(const Triangulation& triangulation, const Transform& placement, NormalRecords& normalRecords);
     void readGroups(const Triangulation& triangulation);
 
-    HullBudget& hullBudget;
+    LoadBudget& budget;
     const ImportedNode* node = nullptr;
     const ImportedMesh* source = nullptr;
     bool levelMode = false;

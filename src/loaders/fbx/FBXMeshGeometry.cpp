@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "loaders/NormalRecords.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "loaders/fbx/imported/Triangulation.h"
 
@@ -60,10 +61,24 @@ Vector3 finishNormal(Vector3 sum, bool isCopy) {
     return isCopy && sum.length2() == 0.0f ? sum : sum.normalized();
 }
 
+/// What the arrays of a mesh hold.
+uint64_t bytesOf(const Mesh& mesh) {
+    const auto bytes = []<class T>(const Array<T>& array) { return uint64_t{array.capacity()} * sizeof(T); };
+    return bytes(mesh.positions) + bytes(mesh.normals) + bytes(mesh.texCoords) + bytes(mesh.indices) +
+           bytes(mesh.colors) + bytes(mesh.binormals) + bytes(mesh.tangents) + bytes(mesh.boneWeights) +
+           bytes(mesh.boneIndices);
+}
+
 } // namespace
 
+/// Every node that shows a mesh builds a copy of its own, so each is paid for.
 void FBXMesh::createMesh(const String& meshName, const FBXBones& bones) {
-    Triangulation triangulation(*source);
+    budget.checkTime();
+    const uint64_t mostBytes = LoadBudget::bytesToBuild(*source);
+    budget.takeBytes(mostBytes);
+    Triangulation triangulation(*source, budget.earTests());
+    if (triangulation.ranOutOfTests)
+        LoadBudget::refuseEarTests();
     if (!triangulation.hadOnlyTriangles)
         logWarning("Mesh: " + meshName + " is not triangulated in model: " + model->getName() + " triangulating now..");
 
@@ -84,6 +99,8 @@ void FBXMesh::createMesh(const String& meshName, const FBXBones& bones) {
     readLayers(triangulation, placement, normalRecords);
     readGroups(triangulation);
     std::move(normalRecords).resolve(*mesh, triangles, finishNormal);
+    // The indices become the mesh's.
+    budget.giveBackBytes(mostBytes - std::min(mostBytes, bytesOf(*mesh) + uint64_t{triangles.capacity()} * 4));
 }
 
 void FBXMesh::readControlPoints(const Transform& placement) {

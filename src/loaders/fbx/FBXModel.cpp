@@ -9,7 +9,7 @@
 
 namespace Zorvik {
 
-bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target) {
+bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target, LoadBudget& budget) {
     model = target;
     FBXSkeleton skeleton(pool);
     if (!skeleton.read(scene.root, model))
@@ -18,9 +18,8 @@ bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target) 
 
     for (const ImportedNode* child : scene.root.children)
         collect(*child, bones);
-    HullBudget hullBudget(scene.fileSize);
     for (const ImportedNode* node : meshNodes)
-        if (FBXMesh mesh(pool, hullBudget); !mesh.read(*node, bones, model, false))
+        if (FBXMesh mesh(pool, budget); !mesh.read(*node, bones, model, false))
             return fail(mesh.getErrorText());
     if (FBXAnimation animation(pool); !animation.read(bones.boneNodes, scene, model))
         return fail(animation.getErrorText());

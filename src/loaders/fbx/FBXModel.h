@@ -4,6 +4,7 @@
 
 namespace Zorvik {
 
+class LoadBudget;
 struct FBXBones;
 struct ImportedNode;
 struct ImportedScene;
@@ -13,7 +14,8 @@ class FBXModel : public FBXReader {
 public:
     using FBXReader::FBXReader;
 
-    bool read(const ImportedScene& scene, const SharedPtr<Model>& target);
+    /// Throws a `LoadRefused` when the budget runs out.
+    bool read(const ImportedScene& scene, const SharedPtr<Model>& target, LoadBudget& budget);
 
 private:
     void collect(const ImportedNode& node, const FBXBones& bones);

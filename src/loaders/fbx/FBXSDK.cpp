@@ -46,7 +46,7 @@ const ImportedScene* FBXSDK::import(const String& fileName) {
         else if (isTextFBX(file))
             importFBXDocument(parseTextFBX(file), *scene);
         else
-            importDAEOrDXF(file, getDirectory(toForwardSlashes(fileName)), *scene);
+            importBytes = importDAEOrDXF(file, getDirectory(toForwardSlashes(fileName)), *scene);
     } catch (const std::exception& error) {
         scene.reset();
         errorText = String("Failed to initialize fbxImporter: ", error.what());

@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Zorvik {
@@ -19,9 +20,14 @@ public:
 
     [[nodiscard]] const String& getErrorText() const { return errorText; }
 
+    /// What the import took of the load's memory: the import process's peak, and the scene that came back from it. None
+    /// for an FBX file, which is read here.
+    [[nodiscard]] uint64_t getImportBytes() const { return importBytes; }
+
 private:
     std::unique_ptr<ImportedScene> scene;
     String errorText;
+    uint64_t importBytes = 0;
 };
 
 } // namespace Zorvik

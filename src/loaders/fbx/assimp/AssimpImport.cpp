@@ -332,9 +332,11 @@ private:
 
 } // namespace
 
-void importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene) {
+uint64_t importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene) {
     recogniseFormat(file);
-    decodeScene(importInOwnProcess(file, directory), scene);
+    const std::string reply = importInOwnProcess(file, directory);
+    decodeScene(reply, scene);
+    return lastImportUsage().peakBytes + reply.size();
 }
 
 Affine readWithAssimp(std::string_view file, const String& directory, ImportedScene& scene) {

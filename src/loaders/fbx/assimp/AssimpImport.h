@@ -2,6 +2,7 @@
 
 #include "loaders/fbx/imported/Affine.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Zorvik {
@@ -10,8 +11,9 @@ class String;
 struct ImportedScene;
 
 /// The front end for DAE and DXF: fills an empty scene from a file's bytes, or throws an `ImportError`.
-/// `directory` is put ahead of relative texture paths. Assimp runs in an import process (ImportProcess.h).
-void importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene);
+/// `directory` is put ahead of relative texture paths. Assimp runs in an import process (ImportProcess.h). Returns what
+/// the import took of the load's memory: the process's peak, and the scene as it came back.
+[[nodiscard]] uint64_t importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene);
 
 /// What the import process does: reads the file with Assimp, here, into a scene that it leaves unfinished. Returns the
 /// conversion that `ImportedScene::finish` is to be given.

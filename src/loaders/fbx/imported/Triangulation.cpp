@@ -2,19 +2,25 @@
 
 #include "loaders/fbx/imported/ImportedScene.h"
 
+#include <algorithm>
+
 namespace Zorvik {
 namespace {
 
 /// Cuts ears off a polygon, one after the other. One clipper serves many polygons, to reuse its buffers.
 class EarClipper {
 public:
-    /// The polygon's corners are numbered from `firstCorner` in `out`.
-    void clip(std::span<const Vector3> points, std::span<const uint32_t> indices, uint32_t firstCorner,
-              std::vector<uint32_t>& out) {
+    /// The polygon's corners are numbered from `firstCorner` in `out`. Returns false if the tests that are left ran
+    /// out before the polygon's own share did.
+    bool clip(std::span<const Vector3> points, std::span<const uint32_t> indices, uint32_t firstCorner,
+              std::vector<uint32_t>& out, uint64_t& testsLeft) {
         project(points, indices);
         // Hostile outlines would take cubic time. Once this is spent, the rest becomes a fan.
-        constexpr size_t TESTS_PER_CORNER = 2048;
-        budget = static_cast<int64_t>(indices.size() * TESTS_PER_CORNER);
+        constexpr uint64_t TESTS_PER_CORNER = 2048;
+        const uint64_t share = indices.size() * TESTS_PER_CORNER;
+        const bool isShareLeft = share <= testsLeft;
+        const int64_t allowed = static_cast<int64_t>(std::min(share, testsLeft));
+        budget = allowed;
 
         uint32_t tip = 1;
         for (size_t left = ring.size(); left >= 3; --left) {
@@ -27,6 +33,9 @@ public:
             ring[cut.next].previous = cut.previous;
             tip = cut.next;
         }
+        // The last test for an ear may have gone a little past the budget.
+        testsLeft -= std::min(testsLeft, static_cast<uint64_t>(allowed - budget));
+        return isShareLeft || budget > 0;
     }
 
 private:
@@ -92,7 +101,7 @@ private:
 
 } // namespace
 
-Triangulation::Triangulation(const ImportedMesh& mesh) {
+Triangulation::Triangulation(const ImportedMesh& mesh, uint64_t& earTestsLeft) {
     corners.reserve(mesh.polygonVertices.size());
     polygons.reserve(mesh.polygonEnds.size());
     EarClipper clipper;
@@ -101,9 +110,12 @@ Triangulation::Triangulation(const ImportedMesh& mesh) {
         const uint32_t size = mesh.polygonEnds[polygon] - first;
         if (size == 3)
             corners.insert(corners.end(), {first, first + 1, first + 2});
-        else if (size > 3)
-            clipper.clip(mesh.controlPoints, std::span(mesh.polygonVertices).subspan(first, size), first, corners);
+        else if (size > 3 && !clipper.clip(mesh.controlPoints, std::span(mesh.polygonVertices).subspan(first, size),
+                                           first, corners, earTestsLeft))
+            ranOutOfTests = true;
         polygons.resize(corners.size() / 3, polygon);
+        if (ranOutOfTests)
+            return;
         hadOnlyTriangles = hadOnlyTriangles && size == 3;
         first += size;
     }
