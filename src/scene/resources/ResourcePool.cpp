@@ -55,16 +55,31 @@ void ResourcePool::addLoader(const char* extension, Args... args) {
 }
 
 SharedPtr<Resource> ResourcePool::get(const String& name) {
+    return get(name, nullptr);
+}
+
+/// With a complaint, only an image loader may be asked.
+SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintOfOtherLoaders) {
     const String key = toForwardSlashes(name);
     if (SharedPtr<Resource> cached = getCached(key))
         return cached;
+    // Any number of a file's materials may name one texture, and each failure may have taken long.
+    if (failedWhileLoading.contains(key))
+        return nullptr;
     ResourceLoader* loader = findLoader(name);
-    return loader ? loadFile(*loader, key) : nullptr;
+    if (loader && complaintOfOtherLoaders && !dynamic_cast<const ImageLoader*>(loader)) {
+        logError(concat("ResourcePool:", name, complaintOfOtherLoaders));
+        loader = nullptr;
+    }
+    SharedPtr<Resource> resource = loader ? loadFile(*loader, key) : nullptr;
+    if (!resource)
+        rememberFailure(key);
+    return resource;
 }
 
 template <class T>
-SharedPtr<T> ResourcePool::getAs(const String& name, ResourceType type, const char* complaint) {
-    const SharedPtr<Resource> resource = get(name);
+SharedPtr<T> ResourcePool::getAs(const String& name, ResourceType type, const char* complaint, bool onlyImages) {
+    const SharedPtr<Resource> resource = get(name, onlyImages ? complaint : nullptr);
     if (resource && resource->getResourceType() != type) {
         logError(concat("ResourcePool:", name, complaint));
         return nullptr;
@@ -89,7 +104,8 @@ SharedPtr<Model> ResourcePool::getModel(const String& name) {
 }
 
 SharedPtr<Texture> ResourcePool::getTexture(const String& name) {
-    return getAs<Texture>(name, ResourceType::Texture, ": Requested resource is not a texture");
+    // A model that a material names would be loaded only to be refused, and may take long.
+    return getAs<Texture>(name, ResourceType::Texture, ": Requested resource is not a texture", true);
 }
 
 SharedPtr<Sound> ResourcePool::getSound(const String& name) {
@@ -150,7 +166,14 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
     runningLoaders.add(&loader);
     SharedPtr<Resource> resource = loader.load(stream, key);
     runningLoaders.remove(&loader);
+    if (runningLoaders.isEmpty())
+        failedWhileLoading.clear();
     return resource;
+}
+
+void ResourcePool::rememberFailure(const String& key) {
+    if (!runningLoaders.isEmpty())
+        failedWhileLoading.insert(key, true);
 }
 
 void ResourcePool::dropEntry(const String& key) {

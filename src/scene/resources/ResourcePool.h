@@ -20,6 +20,8 @@ class Texture;
 ///
 /// The cache keeps nothing alive: a resource is shared for as long as somebody holds it. Materials and models are not
 /// shared but built anew for each request, over the same meshes and textures. A pool takes no lock.
+///
+/// While a file loads, the files that it refers to and that fail to load are not tried again until it is done.
 class ResourcePool : public zRefBase, public zObserver {
 public:
     ResourcePool();
@@ -35,8 +37,9 @@ public:
     [[nodiscard]] SharedPtr<BitmapFont> getBitmapFont(const String& name);
     [[nodiscard]] SharedPtr<Material> getMaterial(const String& name);
     [[nodiscard]] SharedPtr<Model> getModel(const String& name);
-    [[nodiscard]] SharedPtr<Texture> getTexture(const String& name);
     [[nodiscard]] SharedPtr<Sound> getSound(const String& name);
+    /// Loads only images: a file of another kind, such as a model, is an error without being read.
+    [[nodiscard]] SharedPtr<Texture> getTexture(const String& name);
 
     /// Whether the cache has an entry of this name. Unlike `get` it takes backslashes as they are, so they match
     /// nothing that was loaded.
@@ -59,9 +62,11 @@ private:
     template <class Loader, class... Args>
     void addLoader(const char* extension, Args... args);
     template <class T>
-    SharedPtr<T> getAs(const String& name, ResourceType type, const char* complaint);
+    SharedPtr<T> getAs(const String& name, ResourceType type, const char* complaint, bool onlyImages = false);
+    SharedPtr<Resource> get(const String& name, const char* complaintOfOtherLoaders);
 
     SharedPtr<Resource> getCached(const String& key);
+    void rememberFailure(const String& key);
     SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& key);
     void dropEntry(const String& key);
     void onResourceDestroyed(const void* observable);
@@ -69,6 +74,8 @@ private:
     FoldCaseMap<Entry> cache;
     FoldCaseMap<SharedPtr<ResourceLoader>> loaders;
     Array<const ResourceLoader*> runningLoaders;
+    /// The files that failed while `runningLoaders` had any.
+    FoldCaseMap<bool> failedWhileLoading;
 };
 
 } // namespace Zorvik

@@ -104,7 +104,9 @@ TEST_F(ResourcePoolTest, FilesThatNameThemselvesStillLoad) {
         const auto material = pool->getMaterial("self.zmat");
         ASSERT_TRUE(material);
         EXPECT_TRUE(material->textures.isEmpty());
-        EXPECT_EQ(log.count("ERROR - ResourcePool: a file can't refer to a file of its own type: self.zmat"), 2);
+        // Neither is an image, so neither is read as a texture.
+        EXPECT_THAT(log.lines(), ElementsAre("ERROR - ResourcePool:self.zmat: Requested resource is not a texture",
+                                             "ERROR - ResourcePool:loop.fnt: Requested resource is not a texture"));
     }
 }
 
