@@ -101,13 +101,16 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-/// The import process's standard input: the directory's length and the directory, then the file.
+/// The import process's standard input: the engine's process id, the directory's length and the directory, then the
+/// file.
 FileDescriptor makeInput(std::string_view file, const String& directory) {
     FileDescriptor input(memfd_create("import", MFD_CLOEXEC));
     if (input.get() < 0)
         failSystem("memfd_create");
+    const int64_t engine = getpid();
     const uint64_t directoryLength = directory.length();
-    if (!writeAll(input.get(), {reinterpret_cast<const char*>(&directoryLength), sizeof directoryLength}) ||
+    if (!writeAll(input.get(), {reinterpret_cast<const char*>(&engine), sizeof engine}) ||
+        !writeAll(input.get(), {reinterpret_cast<const char*>(&directoryLength), sizeof directoryLength}) ||
         !writeAll(input.get(), directory.view()) || !writeAll(input.get(), file) ||
         lseek(input.get(), 0, SEEK_SET) != 0)
         failSystem("write");
@@ -145,8 +148,12 @@ ImportError tooLarge(uint64_t memoryLimit) {
 /// What the import process has sent so far.
 class Reply {
 public:
+    /// Grown by doubling, the buffer could reach twice the limit and hold both halves while it moves. Room for all
+    /// of it is only address space until something is written there.
     Reply(const FileDescriptor& output, uint64_t memoryLimit)
-        : output(output), sizeLimit(sizeof(ReplyHeader) + memoryLimit) {}
+        : output(output), sizeLimit(sizeof(ReplyHeader) + memoryLimit) {
+        bytes.reserve(sizeLimit);
+    }
 
     /// Takes what has come. False once the process has closed its end.
     bool readMore() {
@@ -156,9 +163,9 @@ public:
             return true;
         if (count <= 0)
             return false;
-        bytes.append(chunk.data(), static_cast<size_t>(count));
-        if (bytes.size() > sizeLimit)
+        if (bytes.size() + static_cast<size_t>(count) > sizeLimit)
             throw ImportError("The import process sent more than " + mebibytes(sizeLimit));
+        bytes.append(chunk.data(), static_cast<size_t>(count));
         return true;
     }
 
@@ -167,36 +174,50 @@ public:
     std::string bytes;
 };
 
-/// Reads what the process sends until it ends, and kills it when it breaks a limit.
-std::string watch(SpawnedProcess& child, const FileDescriptor& output, uint64_t memoryLimit,
-                  steady_clock::time_point deadline, uint64_t& peak) {
+ImportError tooSlow() {
+    return ImportError(String("Importing the file takes longer than ",
+                              String(static_cast<uint32_t>(duration_cast<seconds>(ImportLimits::TIME).count())), " s"));
+}
+
+} // namespace
+
+std::string watchImport(SpawnedProcess& child, const FileDescriptor& output, uint64_t memoryLimit,
+                        steady_clock::time_point deadline, uint64_t& peak) {
     Reply reply(output, memoryLimit);
     bool open = true;
-    for (;;) {
-        peak = std::max(peak, child.peakResidentBytes());
-        if (peak > memoryLimit - WATCH_HEADROOM)
-            throw tooLarge(memoryLimit);
+    bool ended = false;
+    // Once the process has ended, what it wrote before is still in the pipe, and anything that it started and that
+    // left its group could hold the pipe open: the deadline covers the whole reply.
+    while (open || !ended) {
+        if (!ended) {
+            peak = std::max(peak, child.peakResidentBytes());
+            if (peak > memoryLimit - WATCH_HEADROOM)
+                throw tooLarge(memoryLimit);
+        }
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0)
-            throw ImportError(String("Importing the file takes longer than ",
-                                     String(static_cast<uint32_t>(duration_cast<seconds>(ImportLimits::TIME).count())),
-                                     " s"));
-        std::array<pollfd, 2> watched = {{{child.endDescriptor(), POLLIN, 0}, {output.get(), POLLIN, 0}}};
-        const int ready = poll(watched.data(), open ? 2 : 1, static_cast<int>(std::min(left, WATCH_PERIOD).count()));
+            throw tooSlow();
+        std::array<pollfd, 2> watched{};
+        nfds_t count = 0;
+        if (open)
+            watched[count++] = {output.get(), POLLIN, 0};
+        if (!ended)
+            watched[count++] = {child.endDescriptor(), POLLIN, 0};
+        const int ready = poll(watched.data(), count, static_cast<int>(std::min(left, WATCH_PERIOD).count()));
         if (ready < 0 && errno != EINTR)
             failSystem("poll");
-        if (open && watched[1].revents != 0) {
+        if (open && watched[0].revents != 0) {
             open = reply.readMore();
-        } else if (watched[0].revents != 0) {
-            // What it wrote before its end is still in the pipe. Anything it started, which could hold the pipe open,
-            // goes first.
+        } else if (!ended && watched[count - 1].revents != 0) {
+            // Anything it started, which could hold the pipe open, goes first.
             child.kill();
-            while (open)
-                open = reply.readMore();
-            return std::move(reply.bytes);
+            ended = true;
         }
     }
+    return std::move(reply.bytes);
 }
+
+namespace {
 
 void limitResources(uint64_t fileSize) {
     const rlimit noCore = {0, 0};
@@ -237,14 +258,20 @@ int serveImport() {
     dup2(STDERR_FILENO, STDOUT_FILENO);
 
     const std::string input = readAll(STDIN_FILENO);
+    int64_t engine = 0;
     uint64_t directoryLength = 0;
-    if (input.size() < sizeof directoryLength)
+    constexpr size_t HEAD_SIZE = sizeof engine + sizeof directoryLength;
+    if (input.size() < HEAD_SIZE)
         return EXIT_FAILURE;
-    std::memcpy(&directoryLength, input.data(), sizeof directoryLength);
-    if (directoryLength > input.size() - sizeof directoryLength)
+    std::memcpy(&engine, input.data(), sizeof engine);
+    std::memcpy(&directoryLength, input.data() + sizeof engine, sizeof directoryLength);
+    // An engine that died before the signal was armed left this process to another parent.
+    if (getppid() != engine)
         return EXIT_FAILURE;
-    const std::string_view directory = std::string_view(input).substr(sizeof directoryLength, directoryLength);
-    const std::string_view file = std::string_view(input).substr(sizeof directoryLength + directoryLength);
+    if (directoryLength > input.size() - HEAD_SIZE)
+        return EXIT_FAILURE;
+    const std::string_view directory = std::string_view(input).substr(HEAD_SIZE, directoryLength);
+    const std::string_view file = std::string_view(input).substr(HEAD_SIZE + directoryLength);
     limitResources(file.size());
 
     // Assimp turns a failed allocation into an error text of its own.
@@ -299,7 +326,7 @@ std::string importInOwnProcess(std::string_view file, const String& directory) {
     };
     std::string reply;
     try {
-        reply = watch(child, output, memoryLimit, start + ImportLimits::TIME, peak);
+        reply = watchImport(child, output, memoryLimit, start + ImportLimits::TIME, peak);
     } catch (const ImportError&) {
         child.reap();
         recordUsage();

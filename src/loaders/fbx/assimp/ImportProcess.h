@@ -19,6 +19,8 @@
 
 namespace Zorvik {
 
+class FileDescriptor;
+class SpawnedProcess;
 class String;
 
 /// What an import may take. The memory is the import process's peak resident size.
@@ -37,6 +39,12 @@ struct ImportLimits {
 /// calling thread for at most `ImportLimits::TIME`. Throws an `ImportError`, also when the process breaks a limit,
 /// crashes or sends too much.
 [[nodiscard]] std::string importInOwnProcess(std::string_view file, const String& directory);
+
+/// Reads what `child` sends on `output` until it has ended and the pipe is closed, and kills it when it breaks a limit:
+/// a peak above `memoryLimit`, more bytes than that, or `deadline`, which holds for reading what is left in the pipe
+/// too. Throws an `ImportError`. `peak` is the largest size that was seen.
+[[nodiscard]] std::string watchImport(SpawnedProcess& child, const FileDescriptor& output, uint64_t memoryLimit,
+                                      std::chrono::steady_clock::time_point deadline, uint64_t& peak);
 
 /// What the last import of the calling thread took, for tools that check the limits.
 struct ImportUsage {
