@@ -3,6 +3,8 @@
 #include "scene/Level.h"
 #include "scene/Scene.h"
 
+#include <chrono>
+
 // Files in which many objects share one large thing, so that the cost of loading could be the product of the two.
 
 namespace Zorvik::Test {
@@ -40,6 +42,35 @@ TEST_F(FBXCostTest, RefusesCopiesThatTheFileSizeCannotAccountFor) {
     EXPECT_EQ(model().surfaces.count(), 1u);
     showAgain(body, 100);
     expectRefusal("more work");
+}
+
+// Within what the file's size allows, each node that shows a mesh builds a copy of its own, and cuts its polygons
+// again.
+TEST_F(FBXCostTest, RefusesCopiesThatTheLoadCannotAffordToBuild) {
+    Ints zigzag;
+    for (int i = 0; i < 32'765; ++i)
+        zigzag.push_back(i % 10);
+    zigzag.back() = ~zigzag.back();
+    Ints triangles;
+    for (int i = 0; i < 10'000; ++i)
+        triangles.insert(triangles.end(), {0, 1, ~2});
+    Reals points;
+    for (int i = 0; i < 10; ++i)
+        points.insert(points.end(), {double(i), double(i % 2), 0.0});
+
+    const std::tuple<Ints, int, const char*> cases[] = {
+        {zigzag, 300, "Cutting the polygons into triangles takes more work than a file of this size can account for"},
+        {triangles, 1000, "Loading the file needs more than 273 MiB"},
+    };
+    for (const auto& [corners, copies, reason] : cases) {
+        SCOPED_TRACE(reason);
+        file = {};
+        showAgain(file.mesh("", FBXFile::polygons(points, corners)), copies);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(load(file.binary(7400, false)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr(reason)));
+    }
 }
 
 TEST_F(FBXCostTest, RefusesDeepCamerasUnderCountlessLayers) {
