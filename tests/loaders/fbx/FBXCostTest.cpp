@@ -73,6 +73,27 @@ TEST_F(FBXCostTest, RefusesCopiesThatTheLoadCannotAffordToBuild) {
     }
 }
 
+// A model named as a texture would be imported only to be refused, and a texture that fails could fail slowly.
+TEST_F(FBXCostTest, TexturesComeOnlyFromImagesAndFailOnceInALoad) {
+    FBXFile other;
+    other.mesh("Other", FBXFile::triangle());
+    const String otherPath = write("other.fbx", other.binary());
+    const String missingPath = "absent.png";
+    const auto body = file.mesh("Body", FBXFile::triangle());
+    for (int i = 0; i < 200; ++i)
+        file.texture(file.material(body, "M" + std::to_string(i)), (i % 2 ? otherPath : missingPath).c_str());
+
+    EXPECT_EQ(model().surfaces.count(), 1u);
+    EXPECT_EQ(log.count(concat("ResourcePool:", otherPath, ": Requested resource is not a texture")), 1);
+    EXPECT_EQ(log.count("ResourcePool: couldn't open file:" + missingPath), 1);
+    EXPECT_FALSE(pool->hasResource(otherPath));
+
+    // The next load tries again.
+    log.clear();
+    EXPECT_TRUE(pool->getModel(write("b.fbx", file.binary())));
+    EXPECT_EQ(log.count("ResourcePool: couldn't open file:" + missingPath), 1);
+}
+
 TEST_F(FBXCostTest, RefusesDeepCamerasUnderCountlessLayers) {
     const auto stack = file.stack("Take", 0, 0);
     FBXFile::Id tip = ROOT;

@@ -1,12 +1,19 @@
 #include "loaders/fbx/assimp/ImportProcess.h"
 #include "FBXFixture.h"
+#include "core/SpawnedProcess.h"
+#include "core/Subprocess.h"
+#include "loaders/fbx/imported/ImportedScene.h"
 #include "support/AssimpReference.h"
 #include "support/Files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 namespace Zorvik::Test {
@@ -65,6 +72,90 @@ TEST_F(ImportProcessTest, LongReasonIsCut) {
     const std::string line = log.lines()[0];
     EXPECT_LT(line.size(), 500u);
     EXPECT_THAT(line, testing::EndsWith("xxx [cut]"));
+}
+
+/// What `watchImport` made of a shell command that stands in for an import process.
+struct Watched {
+    std::string reply;
+    std::string error;
+    milliseconds time;
+};
+
+Watched watchCommand(const std::string& command, uint64_t memoryLimit, milliseconds timeLimit) {
+    std::array<int, 2> ends{};
+    EXPECT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+    const FileDescriptor output(ends[0]);
+    std::optional<FileDescriptor> childEnd(std::in_place, ends[1]);
+    const FileDescriptor input(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    SpawnedProcess child("/bin/sh", {"sh", "-c", command}, {"PATH=/usr/bin:/bin"}, input, *childEnd);
+    childEnd.reset();
+
+    Watched watched;
+    const auto start = steady_clock::now();
+    uint64_t peak = 0;
+    try {
+        watched.reply = watchImport(child, output, memoryLimit, start + timeLimit, peak);
+    } catch (const ImportError& error) {
+        watched.error = error.what();
+    }
+    watched.time = duration_cast<milliseconds>(steady_clock::now() - start);
+    return watched;
+}
+
+uint64_t ownPeakAfterReset(auto work) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const uint64_t before = ownPeakResidentBytes();
+    work();
+    return ownPeakResidentBytes() - before;
+}
+
+TEST(ImportWatchTest, TheDeadlineHoldsForWhatIsLeftInThePipe) {
+    // The process ends soon, but what it started in a session of its own holds the pipe open.
+    const Watched watched = watchCommand("setsid sleep 4 & sleep 0.3; echo started", uint64_t{64} << 20, 1s);
+    EXPECT_THAT(watched.error, HasSubstr("takes longer than"));
+    EXPECT_LT(watched.time, 3s);
+
+    const Watched quick = watchCommand("echo started", uint64_t{64} << 20, 1s);
+    EXPECT_EQ(quick.error, "");
+    EXPECT_EQ(quick.reply, "started\n");
+}
+
+TEST(ImportWatchTest, TheReplyTakesNoMoreThanItsLimit) {
+    constexpr uint64_t LIMIT = uint64_t{64} << 20;
+    Watched watched;
+    const uint64_t growth =
+        ownPeakAfterReset([&] { watched = watchCommand("head -c 100000000 /dev/zero", LIMIT, 9s); });
+    EXPECT_EQ(watched.error, "The import process sent more than 64 MiB");
+    // Grown by doubling, the buffer took 88 MiB for this.
+    EXPECT_LT(growth, LIMIT * 5 / 4);
+}
+
+TEST(ImportWatchTest, AnImportWhoseEngineHasGoneEndsAtOnce) {
+    const std::string file = readFile(sampleModelPath("Collada/duck.dae"));
+    for (const pid_t engine : {getpid(), pid_t{1}}) {
+        SCOPED_TRACE(engine);
+        // What the engine writes: its process id, the directory's length and the directory, then the file.
+        const FileDescriptor input(memfd_create("import", MFD_CLOEXEC));
+        const int64_t id = engine;
+        const uint64_t directoryLength = 0;
+        ASSERT_EQ(write(input.get(), &id, sizeof id), ssize_t{sizeof id});
+        ASSERT_EQ(write(input.get(), &directoryLength, sizeof directoryLength), ssize_t{sizeof directoryLength});
+        ASSERT_EQ(write(input.get(), file.data(), file.size()), ssize_t(file.size()));
+        ASSERT_EQ(lseek(input.get(), 0, SEEK_SET), 0);
+        std::array<int, 2> ends{};
+        ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+        const FileDescriptor output(ends[0]);
+        std::optional<FileDescriptor> childEnd(std::in_place, ends[1]);
+        const std::string program = programBeside("zorvik_import");
+        SpawnedProcess child(program, {program}, {std::string(SUBPROCESS_VARIABLE) + "=" + std::string(IMPORT_JOB)},
+                             input, *childEnd);
+        childEnd.reset();
+        uint64_t peak = 0;
+        const std::string reply = watchImport(child, output, uint64_t{256} << 20, steady_clock::now() + 9s, peak);
+        const int status = child.reap();
+        EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS, engine == getpid());
+        EXPECT_EQ(reply.empty(), engine != getpid());
+    }
 }
 
 } // namespace
