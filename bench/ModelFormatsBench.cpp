@@ -2,6 +2,7 @@
 #include "Ratio.h"
 #include "core/String.h"
 #include "support/A3DSFiles.h"
+#include "support/AssimpReference.h"
 #include "support/MD5Files.h"
 
 #include <numeric>
@@ -140,15 +141,39 @@ void assimpMD5(benchmark::State& state) {
     Bench::loadWithAssimp(state, md5Path() + "mesh");
 }
 
+/// Debian's samples of DAE and DXF files that load, large and small.
+const std::vector<std::string>& sampleScenes() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> all;
+        for (const char* name : {"Collada/duck.dae", "Collada/COLLADA.dae", "Collada/teapots.DAE", "Collada/sphere.dae",
+                                 "Collada/earthCylindrical.DAE", "Collada/teapot_instancenodes.DAE", "DXF/wuson.dxf"})
+            all.push_back(Test::sampleModelPath(name));
+        return all;
+    }();
+    return paths;
+}
+
+void engineSamples(benchmark::State& state) {
+    Bench::loadWithEngine(state, sampleScenes());
+}
+
+void assimpSamples(benchmark::State& state) {
+    Bench::loadWithAssimp(state, sampleScenes());
+}
+
 BENCHMARK(engine3ds)->Unit(benchmark::kMillisecond);
 BENCHMARK(assimp3ds)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineMD5)->Unit(benchmark::kMillisecond);
 BENCHMARK(assimpMD5)->Unit(benchmark::kMillisecond);
+BENCHMARK(engineSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(assimpSamples)->Unit(benchmark::kMillisecond);
 
 const Bench::AtMost a3dsTime{"3DS of 65,535 faces / Assimp, time", "engine3ds", "assimp3ds", 1.0};
 const Bench::AtMost a3dsMemory{"3DS of 65,535 faces / Assimp, peak memory", "engine3ds", "assimp3ds", 1.0,
                                Bench::PEAK_MEMORY};
 const Bench::AtMost md5Time{"Large MD5 / Assimp, time", "engineMD5", "assimpMD5", 1.0};
+const Bench::AtMost samplesTime{"Sample DAE and DXF files / Assimp in the same process, time", "engineSamples",
+                                "assimpSamples", 14.0};
 const Bench::AtMost md5Memory{"Large MD5 / Assimp, peak memory", "engineMD5", "assimpMD5", 1.0, Bench::PEAK_MEMORY};
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <assimp/postprocess.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace Zorvik::Bench {
@@ -42,11 +43,27 @@ void measure(benchmark::State& state, auto load) {
 } // namespace
 
 void loadWithEngine(benchmark::State& state, const std::string& path) {
-    measure(state, [&] { return bool(makeShared<ResourcePool>()->getModel(path)); });
+    loadWithEngine(state, std::vector{path});
 }
 
 void loadWithAssimp(benchmark::State& state, const std::string& path) {
-    measure(state, [&] { return Assimp::Importer().ReadFile(path, aiProcess_JoinIdenticalVertices) != nullptr; });
+    loadWithAssimp(state, std::vector{path});
+}
+
+void loadWithEngine(benchmark::State& state, const std::vector<std::string>& paths) {
+    measure(state, [&] {
+        return std::ranges::all_of(paths, [](const std::string& path) {
+            return bool(makeShared<ResourcePool>()->getModel(path));
+        });
+    });
+}
+
+void loadWithAssimp(benchmark::State& state, const std::vector<std::string>& paths) {
+    measure(state, [&] {
+        return std::ranges::all_of(paths, [](const std::string& path) {
+            return Assimp::Importer().ReadFile(path, aiProcess_JoinIdenticalVertices) != nullptr;
+        });
+    });
 }
 
 } // namespace Zorvik::Bench
