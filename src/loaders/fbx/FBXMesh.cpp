@@ -66,7 +66,7 @@ bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const Sh
     source = node->mesh;
 
     FBXMaterial materialReader(pool);
-    // Each material may wait for its texture to load.
+    // Each material is kept, and may wait for its texture to load.
     for (const ImportedMaterial* material : node->materials) {
         budget.checkTime();
         budget.takeBytes(sizeof(Material));
