@@ -1,5 +1,6 @@
 #include "FBXFixture.h"
 #include "core/shapes/Convex.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "scene/Level.h"
 #include "scene/Scene.h"
 
@@ -58,17 +59,19 @@ TEST_F(FBXCostTest, RefusesCopiesThatTheLoadCannotAffordToBuild) {
     for (int i = 0; i < 10; ++i)
         points.insert(points.end(), {double(i), double(i % 2), 0.0});
 
-    const std::tuple<Ints, int, const char*> cases[] = {
-        {zigzag, 300, "Cutting the polygons into triangles takes more work than a file of this size can account for"},
-        {triangles, 1000, "Loading the file needs more than 273 MiB"},
+    // The polygons are refused at the second copy, the triangles only once their copies have taken the memory.
+    const std::tuple<Ints, int, std::chrono::milliseconds, const char*> cases[] = {
+        {zigzag, 300, std::chrono::seconds(3),
+         "Cutting the polygons into triangles takes more work than a file of this size can account for"},
+        {triangles, 1000, LoadBudget::TIME, "Loading the file needs more than 273 MiB"},
     };
-    for (const auto& [corners, copies, reason] : cases) {
+    for (const auto& [corners, copies, time, reason] : cases) {
         SCOPED_TRACE(reason);
         file = {};
         showAgain(file.mesh("", FBXFile::polygons(points, corners)), copies);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(load(file.binary(7400, false)));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, time);
         EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr(reason)));
     }
 }

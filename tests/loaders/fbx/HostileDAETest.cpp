@@ -21,6 +21,16 @@ using testing::HasSubstr;
 
 constexpr size_t MAX_ENGINE_PEAK = size_t{300} << 20;
 
+// The import process of a sanitized build is larger, and may break its own limit before the engine builds anything.
+// Both are slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr const char* LARGER_IMPORT = "Failed to initialize fbxImporter: Importing the file needs more than";
+constexpr seconds QUICK_LOAD{8};
+#else
+constexpr const char* LARGER_IMPORT = nullptr;
+constexpr seconds QUICK_LOAD{3};
+#endif
+
 struct Point {
     double x, y;
 };
@@ -137,12 +147,12 @@ TEST(HostileDAETest, TheEnginesOwnWorkOnAFileIsBounded) {
         SCOPED_TRACE(c.name);
         const bool loads = *c.outcome == '\0';
         EXPECT_THAT(engine.output(), HasSubstr(c.name + ": "s + (loads ? "loaded" : "refused")));
-        if (!loads) {
+        if (!loads && !(LARGER_IMPORT && engine.output().find(LARGER_IMPORT) != std::string::npos)) {
             EXPECT_THAT(engine.output(), HasSubstr(c.outcome));
         }
         ASSERT_TRUE(times.contains(c.name));
         // An import takes about half a second, and the refusal comes soon after.
-        EXPECT_LT(times[c.name], seconds(3));
+        EXPECT_LT(times[c.name], QUICK_LOAD);
     }
     const std::string notATexture = ": Requested resource is not a texture";
     EXPECT_EQ(engine.output().find(notATexture), engine.output().rfind(notATexture)) << engine.output();

@@ -23,6 +23,13 @@ using namespace std::chrono;
 
 using ImportProcessTest = FBXFixture;
 
+// A sanitizer adds its own records to every allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uint64_t ALLOWED_GROWTH_IN_QUARTERS = 6;
+#else
+constexpr uint64_t ALLOWED_GROWTH_IN_QUARTERS = 5;
+#endif
+
 size_t countOpenDescriptors() {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
@@ -127,7 +134,7 @@ TEST(ImportWatchTest, TheReplyTakesNoMoreThanItsLimit) {
         ownPeakAfterReset([&] { watched = watchCommand("head -c 100000000 /dev/zero", LIMIT, 9s); });
     EXPECT_EQ(watched.error, "The import process sent more than 64 MiB");
     // Grown by doubling, the buffer took 88 MiB for this.
-    EXPECT_LT(growth, LIMIT * 5 / 4);
+    EXPECT_LT(growth, LIMIT * ALLOWED_GROWTH_IN_QUARTERS / 4);
 }
 
 TEST(ImportWatchTest, AnImportWhoseEngineHasGoneEndsAtOnce) {
