@@ -52,9 +52,8 @@ void loadWithAssimp(benchmark::State& state, const std::string& path) {
 
 void loadWithEngine(benchmark::State& state, const std::vector<std::string>& paths) {
     measure(state, [&] {
-        return std::ranges::all_of(paths, [](const std::string& path) {
-            return bool(makeShared<ResourcePool>()->getModel(path));
-        });
+        return std::ranges::all_of(
+            paths, [](const std::string& path) { return bool(makeShared<ResourcePool>()->getModel(path)); });
     });
 }
 
