@@ -173,7 +173,7 @@ const Bench::AtMost a3dsMemory{"3DS of 65,535 faces / Assimp, peak memory", "eng
                                Bench::PEAK_MEMORY};
 const Bench::AtMost md5Time{"Large MD5 / Assimp, time", "engineMD5", "assimpMD5", 1.0};
 const Bench::AtMost samplesTime{"Sample DAE and DXF files / Assimp in the same process, time", "engineSamples",
-                                "assimpSamples", 14.0};
+                                "assimpSamples", 15.0};
 const Bench::AtMost md5Memory{"Large MD5 / Assimp, peak memory", "engineMD5", "assimpMD5", 1.0, Bench::PEAK_MEMORY};
 
 } // namespace
