@@ -33,7 +33,8 @@ public:
     [[nodiscard]] uint32_t getImageHeight() const { return imageHeight; }
 
     /// Pads the bitmap to powers of two unless it has been uploaded, and returns the factors that keep texture
-    /// coordinates inside the image.
+    /// coordinates inside the image. An image too large to be padded (see `FreeImageBitmap::enlargeCanvas`) stays as
+    /// it is, with factors of 1: the renderer takes any size.
     Vector3 getTexCoordScale();
 
     uint32_t bindClass = 0; ///< Only textures of class 0 are bound for drawing.

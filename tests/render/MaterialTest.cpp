@@ -28,6 +28,14 @@ TEST(Texture, OneThatIsUploadedWithoutPaddingIsShownWhole) {
     EXPECT_EQ(texture->getBitmap()->getWidth(), 300u);
 }
 
+TEST(Texture, OneTooLargeToPadIsShownWholeAsItIs) {
+    // 66 MiB, which would take 192 MiB more beside them, padded to 8192 x 8192.
+    const auto texture = blackTexture(4800, 4800);
+    EXPECT_VEC3_NEAR(texture->getTexCoordScale(), {1, 1, 1});
+    EXPECT_EQ(texture->getBitmap()->getWidth(), 4800u);
+    EXPECT_EQ(texture->getBitmap()->getHeight(), 4800u);
+}
+
 TEST(Material, ASurfaceIsReadyOnceEverythingItDrawsWithIsOnTheGpu) {
     const auto gpuObject = makeShared<GPUObject>();
     const auto surface = Surface::createPoster(1, 1);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 
 namespace Zorvik::Test {
 
@@ -69,23 +70,51 @@ std::string pngChunk(std::string_view type, std::string_view data) {
     return chunk + bigEndian(uint32_t(crc32(0, bytes, uInt(chunk.size() - 4))));
 }
 
-std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill, std::string_view extraChunks) {
-    constexpr uint8_t GREY = 0;
-    const std::string header = bigEndian(width, height) + littleEndian(bitDepth, GREY) + std::string(3, '\0');
-    // Each row starts with the byte that says it is not filtered.
-    const std::string row = '\0' + std::string((size_t{width} * bitDepth + 7) / 8, char(fill));
-    std::string rows;
-    rows.reserve(row.size() * height);
-    for (uint32_t y = 0; y < height; ++y)
-        rows += row;
-    std::string packed(compressBound(uLong(rows.size())), '\0');
-    uLongf packedSize = packed.size();
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                        reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()), Z_BEST_COMPRESSION),
-              Z_OK);
-    packed.resize(packedSize);
+std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill, std::string_view extraChunks) {
+    struct Pass {
+        uint32_t left, top, across, down;
+    };
+    constexpr Pass WHOLE[] = {{0, 0, 1, 1}};
+    constexpr Pass ADAM7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const size_t channels = kind.colourType == 2 ? 3 : kind.colourType == 4 ? 2 : kind.colourType == 6 ? 4 : 1;
+
+    // Row by row, so that an image of hundreds of megabytes never needs them all at once.
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    std::string packed;
+    const auto pack = [&](const std::string& bytes, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = uInt(bytes.size());
+        do {
+            char out[1 << 14];
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            packed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    for (const Pass& pass : kind.interlaced ? std::span<const Pass>(ADAM7) : std::span<const Pass>(WHOLE)) {
+        const uint32_t passWidth = width > pass.left ? (width - pass.left + pass.across - 1) / pass.across : 0;
+        const uint32_t passHeight = height > pass.top ? (height - pass.top + pass.down - 1) / pass.down : 0;
+        if (passWidth == 0)
+            continue;
+        // Each row starts with the byte that says it is not filtered.
+        const std::string row = '\0' + std::string((passWidth * channels * kind.bitDepth + 7) / 8, char(fill));
+        for (uint32_t y = 0; y < passHeight; ++y)
+            pack(row, Z_NO_FLUSH);
+    }
+    pack({}, Z_FINISH);
+    deflateEnd(&stream);
+
+    const std::string header =
+        bigEndian(width, height) + littleEndian(kind.bitDepth, kind.colourType) + "\0\0"s + char(kind.interlaced);
     return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", header) + std::string(extraChunks) + pngChunk("IDAT", packed) +
            pngChunk("IEND", "");
+}
+
+std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill, std::string_view extraChunks) {
+    return pngFile(width, height, {.bitDepth = bitDepth}, fill, extraChunks);
 }
 
 FontFile::FontFile()

@@ -48,6 +48,19 @@ void repairPngChecksums(std::string& file);
 /// A chunk of a PNG file: length, type, data and checksum.
 [[nodiscard]] std::string pngChunk(std::string_view type, std::string_view data);
 
+/// How the pixels of a PNG file are stored.
+struct PngKind {
+    uint8_t bitDepth = 8;
+    /// 0 grey, 2 colour, 3 palette, 4 grey with alpha, 6 colour with alpha.
+    uint8_t colourType = 0;
+    bool interlaced = false;
+};
+
+/// A PNG file whose rows of pixels are packed bytes that are all `fill`. The `extraChunks` come between the header and
+/// the pixels: a palette image needs its PLTE chunk there.
+[[nodiscard]] std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill,
+                                  std::string_view extraChunks = {});
+
 /// A PNG file of grey pixels of `bitDepth` bits, packed into rows in which every byte is `fill`. The `extraChunks` come
 /// between the header and the pixels.
 [[nodiscard]] std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill,

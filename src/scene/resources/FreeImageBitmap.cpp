@@ -1,6 +1,7 @@
 #include "scene/resources/FreeImageBitmap.h"
 
 #include "core/Log.h"
+#include "scene/resources/ImageBudget.h"
 #include "scene/resources/Jpeg.h"
 #include "scene/resources/Png.h"
 #include "scene/resources/Targa.h"
@@ -131,10 +132,20 @@ bool isUploadable(FIBITMAP* image) {
     return bits == 24 || bits == 32;
 }
 
-FIBITMAP* convertForUpload(FIBITMAP* image) {
+/// 16-bit grey is narrowed to 8 bits, and anything else that can't be uploaded becomes BGRA if it has transparency and
+/// BGR if not.
+uint32_t uploadedBitsOf(FIBITMAP* image) {
     if (FreeImage_GetImageType(image) == FIT_UINT16)
-        return FreeImage_ConvertTo8Bits(image);
-    return FreeImage_IsTransparent(image) ? FreeImage_ConvertTo32Bits(image) : FreeImage_ConvertTo24Bits(image);
+        return 8;
+    return FreeImage_IsTransparent(image) ? 32 : 24;
+}
+
+FIBITMAP* convert(FIBITMAP* image, uint32_t bits) {
+    switch (bits) {
+    case 8: return FreeImage_ConvertTo8Bits(image);
+    case 24: return FreeImage_ConvertTo24Bits(image);
+    default: return FreeImage_ConvertTo32Bits(image);
+    }
 }
 
 /// Repeats the edge of the `width` by `height` picture at the bottom left of `canvas` one pixel outward.
@@ -173,9 +184,14 @@ bool FreeImageBitmap::load(std::istream& stream, ImageFormat format, std::string
     if (refusal)
         *refusal = std::move(reason);
     if (bitmap && !isUploadable(bitmap)) {
-        FIBITMAP* converted = convertForUpload(bitmap);
+        // What the header foretold has been checked already; this holds even where the decoder chose otherwise.
+        const uint32_t bits = uploadedBitsOf(bitmap);
+        std::string tooLarge = refuseConversion(getWidth(), getHeight(), getBitsPerPixel(), bits);
+        FIBITMAP* converted = tooLarge.empty() ? convert(bitmap, bits) : nullptr;
         unload();
         bitmap = converted;
+        if (refusal && !tooLarge.empty())
+            *refusal = std::move(tooLarge);
     }
     return bitmap != nullptr;
 }
@@ -216,17 +232,20 @@ uint32_t FreeImageBitmap::getGLFormat() const {
     }
 }
 
-void FreeImageBitmap::enlargeCanvas(uint32_t width, uint32_t height) {
+bool FreeImageBitmap::enlargeCanvas(uint32_t width, uint32_t height) {
     constexpr RGBQUAD MAGENTA{0xFF, 0x00, 0xFF, 0x00};
 
     const uint32_t oldWidth = getWidth();
     const uint32_t oldHeight = getHeight();
+    if (!refuseEnlargement(oldWidth, oldHeight, getBitsPerPixel(), width, height).empty())
+        return false;
     FIBITMAP* canvas = FreeImage_EnlargeCanvas(bitmap, 0, int(height - oldHeight), int(width - oldWidth), 0, &MAGENTA);
     if (!canvas)
-        return;
+        return false;
     unload();
     bitmap = canvas;
     repeatEdges(canvas, oldWidth, oldHeight);
+    return true;
 }
 
 } // namespace Zorvik

@@ -23,8 +23,9 @@ public:
 
     /// Replaces the image. Other pixel layouts than the three above are converted to the nearest of them.
     /// A stream that doesn't decode as `format` leaves the bitmap empty, and nothing is logged. Nor is a file decoded
-    /// that announces more pixels than it can hold or than an image may take (see ImageBudget.h); then `refusal`
-    /// says why, and otherwise it is left empty.
+    /// that announces more pixels than it can hold, whose decoded and converted copies would take more than an image
+    /// may, or whose decoding would walk it too often (see ImageBudget.h); then `refusal` says why, and otherwise it
+    /// is left empty.
     bool load(std::istream& stream, ImageFormat format, std::string* refusal = nullptr);
     void unload();
 
@@ -42,8 +43,10 @@ public:
     [[nodiscard]] uint32_t getGLFormat() const;
 
     /// Pads the image at the top and the right with opaque magenta. The first new row and column repeat the old edge,
-    /// so that filtering doesn't bleed the padding into the picture. On failure the image stays as it was.
-    void enlargeCanvas(uint32_t width, uint32_t height);
+    /// so that filtering doesn't bleed the padding into the picture. False, with the image as it was, when the memory
+    /// can't be had, or when the image and its padded copy, which exist at once, would take more than an image may
+    /// (see ImageBudget.h).
+    bool enlargeCanvas(uint32_t width, uint32_t height);
 
 private:
     FIBITMAP* bitmap = nullptr;

@@ -5,26 +5,48 @@
 
 namespace Zorvik {
 
-/// The most bytes that one image may take, decoded or ready for upload: 8192 x 8192 pixels of four bytes.
+/// The most bytes that the bitmaps of one image may take at once, while it is decoded, converted for upload or padded:
+/// 8192 x 8192 pixels of four bytes.
 constexpr uint64_t MAX_IMAGE_BYTES = uint64_t{8192} * 8192 * 4;
 
-/// What a file's header says of its pixels, read before anything is decoded.
+/// The most samples that decoding one image may visit, counting each pass over the image: 64 passes over 4096 x 4096
+/// pixels of one component. A progressive JPEG walks every block of a component once for each scan of it, however
+/// little the scan holds.
+constexpr uint64_t MAX_DECODED_SAMPLES = uint64_t{64} * 4096 * 4096;
+
+/// What a file's header says of its pixels, read before anything is decoded, and what decoding them makes.
 struct ImageHeader {
     uint32_t width = 0;
     uint32_t height = 0;
     /// As the file packs them.
     uint32_t storedBitsPerPixel = 0;
-    /// What decoding holds for each pixel: the bitmap that the decoder fills, which may be wider, and anything else
-    /// that it keeps for the whole image at once.
+    /// The bitmap that the decoder fills, which may be wider.
     uint32_t decodedBitsPerPixel = 0;
+    /// What else the decoder keeps for the whole image while it fills the bitmap.
+    uint32_t scratchBitsPerPixel = 0;
+    /// The bitmap that is uploaded: 8, 24 or 32. When it differs from the decoded one, it is converted from it, and
+    /// both exist at once.
+    uint32_t uploadedBitsPerPixel = 0;
+    /// How often the decoder walks the image, and the samples that it visits in all; 0 for a single pass.
+    uint32_t passes = 0;
+    uint64_t visitedSamples = 0;
 };
 
-/// Why an image with this header must not be decoded; empty if it may be.
+/// Why an image with this header must not be decoded; empty if it may.
 ///
 /// A file of `fileBytes` can't hold more pixels, as stored, than `bytesPerFileByte` times its size: the most that its
-/// format unpacks from one byte. A header that announces more lies. And however well a file packs, neither the
-/// decoded bitmap nor the uploaded one, counted at four bytes a pixel, may take more than `MAX_IMAGE_BYTES`: an image
-/// of one bit a pixel is widened 24 or 32 times on its way to the GPU.
+/// format unpacks from one byte. A header that announces more lies. And however well a file packs, the bitmaps that
+/// exist at once while it is decoded and converted may not take more than `MAX_IMAGE_BYTES`, nor may the uploaded one
+/// alone, counted at four bytes a pixel: an image of one bit a pixel is widened 24 or 32 times on its way to the GPU.
 [[nodiscard]] std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64_t bytesPerFileByte);
+
+/// Why a decoded bitmap must not be converted to one of `convertedBits`, both existing at once; empty if it may.
+[[nodiscard]] std::string refuseConversion(uint32_t width, uint32_t height, uint32_t decodedBits,
+                                           uint32_t convertedBits);
+
+/// Why a bitmap must not be padded to a `canvasWidth` x `canvasHeight` canvas of the same depth, which exists beside
+/// it until it is filled; empty if it may.
+[[nodiscard]] std::string refuseEnlargement(uint32_t width, uint32_t height, uint32_t bitsPerPixel,
+                                            uint32_t canvasWidth, uint32_t canvasHeight);
 
 } // namespace Zorvik

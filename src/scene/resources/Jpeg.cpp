@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <istream>
 #include <limits>
+#include <vector>
 
 namespace Zorvik {
 namespace {
 
 constexpr int MARKER_PREFIX = 0xFF;
 constexpr int START_OF_SCAN = 0xDA;
+constexpr int END_OF_IMAGE = 0xD9;
 constexpr uint32_t BITS_PER_COMPONENT = 8;
 /// A block of 8 x 8 samples keeps 64 coefficients of 16 bits.
 constexpr uint32_t COEFFICIENT_BITS_PER_SAMPLE = 16;
+constexpr uint32_t BLOCK_SIDE = 8;
+constexpr uint64_t SAMPLES_PER_BLOCK = BLOCK_SIDE * BLOCK_SIDE;
 /// Each component's sampling factors share a byte, horizontal in the high half.
 constexpr uint8_t LOW_HALF = 0x0F;
 /// Bytes of the frame header that precede the components, after its length.
@@ -33,43 +37,102 @@ bool isProgressive(int marker) {
     return (marker & PROGRESSIVE_BITS) != 0 && (marker & 0x01) == 0;
 }
 
+uint64_t divideUp(uint64_t a, uint64_t b) {
+    return (a + b - 1) / b;
+}
+
+struct Component {
+    uint8_t id = 0;
+    uint32_t horizontal = 1;
+    uint32_t vertical = 1;
+};
+
 struct Frame {
     ImageHeader header;
-    uint32_t components = 0;
+    std::vector<Component> components;
+    uint32_t maxHorizontal = 1;
+    uint32_t maxVertical = 1;
     bool progressive = false;
     /// The bits of coefficients that a pixel takes when the decoder keeps those of the whole image.
     uint32_t coefficientBits = 0;
+
+    /// The blocks of 8 x 8 samples that a scan of these components walks. A scan of one component walks its own
+    /// blocks; a scan of several walks whole units of the largest sampling factors, each holding every listed
+    /// component's blocks. A component that the frame lacks is counted as the largest.
+    [[nodiscard]] uint64_t blocksOf(const std::vector<uint8_t>& ids) const {
+        const auto factorsOf = [&](uint8_t id) {
+            const auto found = std::find_if(components.begin(), components.end(),
+                                            [&](const Component& component) { return component.id == id; });
+            return found != components.end() ? std::pair(found->horizontal, found->vertical)
+                                             : std::pair(maxHorizontal, maxVertical);
+        };
+        const uint64_t width = header.width;
+        const uint64_t height = header.height;
+        if (ids.size() == 1) {
+            const auto [horizontal, vertical] = factorsOf(ids[0]);
+            return divideUp(divideUp(width * horizontal, maxHorizontal), BLOCK_SIDE) *
+                   divideUp(divideUp(height * vertical, maxVertical), BLOCK_SIDE);
+        }
+        uint64_t blocksPerUnit = 0;
+        for (const uint8_t id : ids) {
+            const auto [horizontal, vertical] = factorsOf(id);
+            blocksPerUnit += uint64_t{horizontal} * vertical;
+        }
+        return divideUp(width, BLOCK_SIDE * maxHorizontal) * divideUp(height, BLOCK_SIDE * maxVertical) * blocksPerUnit;
+    }
 };
 
 std::optional<Frame> readFrame(BinaryReader& reader, int marker, uint16_t length) {
-    uint8_t precision = 0, components = 0;
+    uint8_t precision = 0, count = 0;
     uint16_t height = 0, width = 0;
     reader.read(&precision, 1);
     reader.readU16(&height);
     reader.readU16(&width);
-    reader.read(&components, 1);
+    reader.read(&count, 1);
 
+    Frame frame;
     // Subsampled components have fewer samples than the image has pixels.
-    uint32_t samples = 0, maxHorizontal = 1, maxVertical = 1;
-    for (uint8_t i = 0; i < components; ++i) {
-        uint8_t component[3] = {};
-        reader.read(component, sizeof component);
-        const uint32_t horizontal = std::max(component[1] >> 4, 1);
-        const uint32_t vertical = std::max(component[1] & LOW_HALF, 1);
-        samples += horizontal * vertical;
-        maxHorizontal = std::max(maxHorizontal, horizontal);
-        maxVertical = std::max(maxVertical, vertical);
+    uint32_t samples = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        uint8_t fields[3] = {};
+        reader.read(fields, sizeof fields);
+        const Component component{fields[0], std::max(uint32_t{fields[1]} >> 4, 1u),
+                                  std::max(uint32_t{fields[1]} & LOW_HALF, 1u)};
+        samples += component.horizontal * component.vertical;
+        frame.maxHorizontal = std::max(frame.maxHorizontal, component.horizontal);
+        frame.maxVertical = std::max(frame.maxVertical, component.vertical);
+        frame.components.push_back(component);
     }
-    if (reader.hasError() || length < FRAME_START_BYTES + 2 + 3 * components)
+    if (reader.hasError() || length < FRAME_START_BYTES + 2 + 3 * count)
         return std::nullopt;
-    reader.getStream().ignore(length - 2 - FRAME_START_BYTES - 3 * components);
+    reader.getStream().ignore(length - 2 - FRAME_START_BYTES - 3 * count);
 
-    const uint32_t bits = components * BITS_PER_COMPONENT;
-    const uint32_t perPixel = maxHorizontal * maxVertical;
-    return Frame{.header = {width, height, bits, bits},
-                 .components = components,
-                 .progressive = isProgressive(marker),
-                 .coefficientBits = (COEFFICIENT_BITS_PER_SAMPLE * samples + perPixel - 1) / perPixel};
+    const uint32_t bits = count * BITS_PER_COMPONENT;
+    const uint32_t perPixel = frame.maxHorizontal * frame.maxVertical;
+    frame.header = {.width = width,
+                    .height = height,
+                    .storedBitsPerPixel = bits,
+                    .decodedBitsPerPixel = bits,
+                    .uploadedBitsPerPixel = bits};
+    frame.progressive = isProgressive(marker);
+    frame.coefficientBits = (COEFFICIENT_BITS_PER_SAMPLE * samples + perPixel - 1) / perPixel;
+    return frame;
+}
+
+/// Reads the components of a scan header and skips the rest of it. Nothing if the header is cut short.
+std::optional<std::vector<uint8_t>> readScan(BinaryReader& reader, uint16_t length) {
+    uint8_t count = 0;
+    reader.read(&count, 1);
+    std::vector<uint8_t> ids;
+    for (uint8_t i = 0; i < count; ++i) {
+        uint8_t fields[2] = {};
+        reader.read(fields, sizeof fields);
+        ids.push_back(fields[0]);
+    }
+    if (reader.hasError() || length < 3 + 2 * count)
+        return std::nullopt;
+    reader.getStream().ignore(length - 3 - 2 * count);
+    return ids;
 }
 
 } // namespace
@@ -77,10 +140,13 @@ std::optional<Frame> readFrame(BinaryReader& reader, int marker, uint16_t length
 std::optional<ImageHeader> readJpegHeader(std::istream& stream) {
     BinaryReader reader(stream, ByteOrder::BigEndian);
     std::optional<Frame> frame;
+    // Markers can't occur inside the coded data, where every byte FF is followed by 00.
     while (stream.ignore(std::numeric_limits<std::streamsize>::max(), MARKER_PREFIX).good()) {
         if (stream.peek() == MARKER_PREFIX)
             continue;
         const int marker = stream.get();
+        if (marker == END_OF_IMAGE && frame)
+            break;
         uint16_t length = 0;
         if (!hasLength(marker) || !reader.readU16(&length))
             continue;
@@ -91,12 +157,16 @@ std::optional<ImageHeader> readJpegHeader(std::istream& stream) {
             continue;
         }
         if (marker == START_OF_SCAN && frame) {
+            const std::optional<std::vector<uint8_t>> ids = readScan(reader, length);
+            if (!ids)
+                break;
+            ImageHeader& header = frame->header;
             // A file that comes in more than one scan is decoded from coefficients kept for the whole image.
-            uint8_t inScan = 0;
-            reader.read(&inScan, 1);
-            if (frame->progressive || inScan < frame->components)
-                frame->header.decodedBitsPerPixel += frame->coefficientBits;
-            return frame->header;
+            if (header.passes == 0 && (frame->progressive || ids->size() < frame->components.size()))
+                header.scratchBitsPerPixel = frame->coefficientBits;
+            ++header.passes;
+            header.visitedSamples += frame->blocksOf(*ids) * SAMPLES_PER_BLOCK;
+            continue;
         }
         stream.ignore(std::max(length - 2, 0));
     }

@@ -16,6 +16,8 @@ constexpr uint64_t FRAME_BYTES = HEAD_BYTES + 4;
 constexpr uint32_t MAX_CHUNK_BYTES = 0x7FFFFFFF;
 
 constexpr std::string_view HEADER_CHUNK = "IHDR";
+constexpr std::string_view PIXELS_CHUNK = "IDAT";
+constexpr std::string_view TRANSPARENCY_CHUNK = "tRNS";
 constexpr std::string_view END_CHUNK = "IEND";
 constexpr uint32_t HEADER_BYTES = 13;
 
@@ -49,14 +51,50 @@ uint32_t storedChannels(uint8_t colourType) {
     }
 }
 
-ImageHeader headerOf(std::string_view data) {
-    constexpr uint8_t GREY_ALPHA = 4;
+struct Layout {
+    uint32_t decoded;
+    uint32_t uploaded;
+};
+
+/// What FreeImage decodes a PNG into, and what that is converted to for upload. It unpacks grey and palette images of
+/// 2 bits, and those of fewer than 8 with a transparent colour, to 8 bits; it widens grey to colour when there is
+/// alpha, and widens 16-bit images with a transparent colour to 64-bit RGBA. Grey of 8 bits is uploaded as it is, 16
+/// bits are narrowed to 8, and what has transparency becomes 32-bit BGRA, anything else 24-bit BGR. (A palette of
+/// nothing but the shades of grey in order is uploaded as grey; it is counted as colour, which takes more.)
+Layout layoutOf(uint8_t colourType, uint32_t depth, bool transparent) {
+    constexpr uint8_t GREY = 0;
+    constexpr uint8_t COLOUR = 2;
+    constexpr uint8_t PALETTE = 3;
+    const bool wide = depth == 16;
+    switch (colourType) {
+    case GREY:
+        if (wide)
+            return transparent ? Layout{64, 32} : Layout{16, 8};
+        if (transparent)
+            return {8, 32};
+        return depth == 1 || depth == 4 ? Layout{depth, 24} : Layout{8, 8};
+    case COLOUR:
+        if (wide)
+            return transparent ? Layout{64, 32} : Layout{48, 24};
+        return transparent ? Layout{32, 32} : Layout{24, 24};
+    case PALETTE:
+        if (transparent)
+            return {8, 32};
+        return {depth == 1 || depth == 4 ? depth : 8, 24};
+    default: return wide ? Layout{64, 32} : Layout{32, 32};
+    }
+}
+
+/// `transparent` says whether a tRNS chunk comes before the pixels.
+ImageHeader headerOf(std::string_view data, bool transparent) {
     const auto depth = uint32_t(uint8_t(data[BIT_DEPTH]));
     const auto colourType = uint8_t(data[COLOUR_TYPE]);
-    const uint32_t stored = storedChannels(colourType) * depth;
-    // FreeImage decodes grey with alpha as colour with alpha, and may unpack fewer than eight bits a pixel to eight.
-    const uint32_t decoded = std::max(colourType == GREY_ALPHA ? 4 * depth : stored, 8u);
-    return {bigEndian32(data, WIDTH), bigEndian32(data, HEIGHT), stored, decoded};
+    const Layout layout = layoutOf(colourType, depth, transparent);
+    return {.width = bigEndian32(data, WIDTH),
+            .height = bigEndian32(data, HEIGHT),
+            .storedBitsPerPixel = storedChannels(colourType) * depth,
+            .decodedBitsPerPixel = layout.decoded,
+            .uploadedBitsPerPixel = layout.uploaded};
 }
 
 /// A damaged type may not be printable.
@@ -85,6 +123,10 @@ std::optional<PlainPng> readPlainPng(std::istream& stream, std::string& refusal)
     *left -= SIGNATURE.size();
 
     PlainPng png{signature, {}};
+    // libpng reads what comes before the pixels ahead of decoding, and FreeImage chooses its bitmap by that.
+    size_t headerData = 0;
+    bool transparent = false;
+    bool pixelsSeen = false;
     for (bool first = true; *left > 0; first = false) {
         if (*left < FRAME_BYTES) {
             refusal = "the file ends inside a chunk";
@@ -117,10 +159,15 @@ std::optional<PlainPng> readPlainPng(std::istream& stream, std::string& refusal)
         if (!stream.read(&png.file[dataStart], std::streamsize(length + FRAME_BYTES - HEAD_BYTES)))
             return std::nullopt;
         if (first)
-            png.header = headerOf(std::string_view(png.file).substr(dataStart, HEADER_BYTES));
+            headerData = dataStart;
+        transparent = transparent || (type == TRANSPARENCY_CHUNK && !pixelsSeen);
+        pixelsSeen = pixelsSeen || type == PIXELS_CHUNK;
         if (type == END_CHUNK)
             break;
     }
+    if (headerData == 0)
+        return std::nullopt;
+    png.header = headerOf(std::string_view(png.file).substr(headerData, HEADER_BYTES), transparent);
     return png;
 }
 

@@ -86,10 +86,24 @@ std::optional<std::string> toPlainTarga(std::string_view file) {
 }
 
 std::optional<ImageHeader> readTargaHeader(std::string_view file) {
+    constexpr uint32_t GREY_BITS = 8;
+    constexpr uint32_t COLOUR_BITS = 24;
+    constexpr uint32_t ALPHA_BITS = 32;
+    constexpr uint8_t GREY = 3;
     if (file.size() < HEADER_BYTES)
         return std::nullopt;
     const uint32_t bits = (byteAt(file, PIXEL_BITS) + 7) / 8 * 8;
-    return ImageHeader{wordAt(file, WIDTH), wordAt(file, HEIGHT), bits, bits};
+    // FreeImage decodes the pixels as they are stored, and a palette with alpha gives a transparent image.
+    const bool grey = (byteAt(file, IMAGE_TYPE) & ~RUN_LENGTH_TYPES) == GREY;
+    const bool alpha = bits == ALPHA_BITS || (bits == GREY_BITS && byteAt(file, PALETTE_BITS) == ALPHA_BITS);
+    const uint32_t uploaded = grey && bits == GREY_BITS ? GREY_BITS : alpha ? ALPHA_BITS : COLOUR_BITS;
+    // The decoder reads the unpacked pixels from a copy, which lives while it fills the bitmap.
+    return ImageHeader{.width = wordAt(file, WIDTH),
+                       .height = wordAt(file, HEIGHT),
+                       .storedBitsPerPixel = bits,
+                       .decodedBitsPerPixel = bits,
+                       .scratchBitsPerPixel = bits,
+                       .uploadedBitsPerPixel = uploaded};
 }
 
 } // namespace Zorvik

@@ -18,7 +18,8 @@ namespace Zorvik {
 /// A run-length packet repeats one pixel at most 128 times.
 constexpr uint64_t TARGA_BYTES_PER_FILE_BYTE = 128;
 
-/// What the file's header announces; the decoded bitmap has the file's pixel size. Nothing if there is no header.
+/// What the file's header announces, with what decoding its plain form makes: a bitmap of the file's pixel size,
+/// beside the plain pixels that it is read from. Nothing if there is no header.
 [[nodiscard]] std::optional<ImageHeader> readTargaHeader(std::string_view file);
 
 } // namespace Zorvik

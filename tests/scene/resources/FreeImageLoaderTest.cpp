@@ -2,11 +2,15 @@
 
 #include "render/Texture.h"
 #include "scene/resources/Jpeg.h"
+#include "scene/resources/Png.h"
+#include "scene/resources/Targa.h"
 #include "support/PoolFixture.h"
 #include "support/ScriptProcess.h"
 
+#include <FreeImage.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <csignal>
 #include <sstream>
 
@@ -164,6 +168,64 @@ std::string tallTarga() {
     return targaFile(30000, 30000, "\xFFrgb", true);
 }
 
+/// A palette of `entries` colours, none of them grey.
+std::string colourPalette(int entries) {
+    std::string colours;
+    for (int i = 0; i < entries; ++i)
+        colours += "\xFF"s + char(i) + '\0';
+    return pngChunk("PLTE", colours);
+}
+
+/// 127 kB of 16-bit grey with a transparent shade, at 8192 x 8192. FreeImage decodes it to 64-bit RGBA, 512 MiB, which
+/// lives while the 256 MiB of BGRA are made from it.
+std::string transparentGrey16Png() {
+    return pngFile(8192, 8192, {.bitDepth = 16}, 0, pngChunk("tRNS", bigEndian(uint16_t{0})));
+}
+
+/// 8 kB of a 1-bit palette with a transparent entry, at 8192 x 8192: unpacked to 8 bits, then converted to 32.
+std::string transparentPalettePng() {
+    return pngFile(8192, 8192, {.bitDepth = 1, .colourType = 3}, 0, colourPalette(2) + pngChunk("tRNS", "\0"s));
+}
+
+/// 261 kB of 16-bit colour with a transparent colour, at 6688 x 6688: as much as 256 MiB hold at 48 bits a pixel, but
+/// decoded to 64 and then converted to 32.
+std::string transparentColour16Png() {
+    return pngFile(6688, 6688, {.bitDepth = 16, .colourType = 2}, 0, pngChunk("tRNS", std::string(6, '\0')));
+}
+
+/// 261 kB of RGBA at 8193 x 8191, which just fit in an image, and which a poster pads to 16384 x 8192.
+std::string unpaddablePng() {
+    return pngFile(8193, 8191, {.colourType = 6}, 0x80);
+}
+
+/// A progressive 4096 x 4096 grey JPEG in its usual 6 scans, and `extra` more that refine all of its coefficients.
+/// Empty, each takes 10 bytes and makes the decoder walk 262,144 blocks. With `runs`, each says in 23 more bytes that
+/// all the blocks end at once, and the decoder looks at each coefficient of each block for a bit to refine.
+std::string manyScansJpeg(int extra, bool runs) {
+    const std::string refinement = "\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x10"s;
+    std::string scan = refinement;
+    std::string table;
+    if (runs) {
+        // Symbols E0 (runs of 2^14 blocks or more, a code of 0) and 30 (of 8 to 15, 10), for AC table 0.
+        table = "\xFF\xC4\x00\x15\x10\x01\x01"s + std::string(14, '\0') + "\xE0\x30";
+        // Eight runs of 32,767 blocks, and one of 8: 262,144 in all. The last byte is padded with ones.
+        std::string bits;
+        for (int i = 0; i < 8; ++i)
+            bits += "0" + std::string(14, '1');
+        bits += "10000";
+        bits += std::string((8 - bits.size() % 8) % 8, '1');
+        for (size_t at = 0; at < bits.size(); at += 8) {
+            const auto byte = char(std::stoi(bits.substr(at, 8), nullptr, 2));
+            scan += byte == '\xFF' ? "\xFF\0"s : std::string(1, byte);
+        }
+    }
+    std::string scans;
+    for (int i = 0; i < extra; ++i)
+        scans += scan;
+    std::string jpeg = imageFile("-size 4096x4096 xc:gray -type Grayscale -interlace Plane JPEG");
+    return jpeg.insert(jpeg.size() - 2, table + scans);
+}
+
 TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     const std::string tallPng = pngOfSize(4096, 4096);
     const std::string tallJpeg = jpegOfSize(0xFFFF, 0xFFFF);
@@ -185,6 +247,13 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
          "take"},
         {tallTarga(),
          "tall.tga: 30000 x 30000 pixels take 2700000000 bytes in the file, more than the 2816 that a file of 22 bytes can hold"},
+        // Decoded to 64 bits and converted to 32, or unpacked to 8 and converted to 32.
+        {transparentGrey16Png(), "grey16.png: 8192 x 8192 pixels take 805306368 bytes in memory, more than the "
+                                 "268435456 that an image may take"},
+        {transparentPalettePng(), "palette.png: 8192 x 8192 pixels take 335544320 bytes in memory, more than the "
+                                  "268435456 that an image may take"},
+        {manyScansJpeg(20000, false), "scans.jpg: the 20006 passes over 4096 x 4096 pixels visit 335644983296 samples, "
+                                      "more than the 1073741824 that decoding may visit"},
     };
     for (const auto& [file, error] : cases) {
         const std::string name = error.substr(0, error.find(':'));
@@ -194,21 +263,104 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     EXPECT_TRUE(log.isEmpty());
 }
 
-TEST(JpegHeaderTest, CountsTheCoefficientsThatSeveralScansAreDecodedFrom) {
-    // Eight bits a component for the bitmap, and for several scans 16 bits a sample of each component.
-    const std::tuple<const char*, uint32_t, uint32_t> cases[] = {
-        {"-sampling-factor 2x2 JPEG", 24, 24},
-        {"-sampling-factor 2x2 -interlace Plane JPEG", 24, 24 + 16 * 6 / 4},
-        {"-sampling-factor 1x1 -interlace Plane JPEG", 24, 24 + 16 * 3},
-        {"-colorspace Gray -interlace Plane JPEG", 8, 8 + 16},
+TEST(JpegHeaderTest, CountsTheCoefficientsThatSeveralScansAreDecodedFromAndTheBlocksThatTheyWalk) {
+    // Eight bits a component for the bitmap, and for several scans 16 bits a sample of each component. A 16 x 16 image
+    // has four blocks of each full component and one of each quartered one. A scan of several components walks units
+    // of them all; the usual progression has 10 scans of colour, 6 of grey, and two of them walk every component.
+    struct Case {
+        const char* format;
+        uint32_t stored, scratch, passes, blocks;
     };
-    for (const auto& [format, stored, decoded] : cases) {
-        std::istringstream file(imageFile("-size 16x16 xc:red "s + format));
+    const Case cases[] = {
+        {"-sampling-factor 2x2 JPEG", 24, 0, 1, 6},
+        {"-sampling-factor 2x2 -interlace Plane JPEG", 24, 16 * 6 / 4, 10, 2 * 6 + 4 * 4 + 4 * 1},
+        {"-sampling-factor 1x1 -interlace Plane JPEG", 24, 16 * 3, 10, 2 * 12 + 4 * 4 + 4 * 4},
+        {"-colorspace Gray -interlace Plane JPEG", 8, 16, 6, 6 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::istringstream file(imageFile("-size 16x16 xc:red "s + c.format));
         const std::optional<ImageHeader> header = readJpegHeader(file);
-        ASSERT_TRUE(header) << format;
-        EXPECT_EQ(std::tuple(header->width, header->storedBitsPerPixel, header->decodedBitsPerPixel),
-                  std::tuple(16u, stored, decoded))
-            << format;
+        ASSERT_TRUE(header);
+        EXPECT_EQ(std::tuple(header->width, header->storedBitsPerPixel, header->decodedBitsPerPixel,
+                             header->scratchBitsPerPixel),
+                  std::tuple(16u, c.stored, c.stored, c.scratch));
+        EXPECT_EQ(std::pair(header->passes, header->visitedSamples), std::pair(c.passes, uint64_t{c.blocks} * 64));
+    }
+}
+
+/// A TGA file of one pixel of `pixelBits`, of image type `type`, with a palette of two entries of `paletteBits` if any.
+std::string targaOf(uint8_t type, uint8_t pixelBits, uint8_t paletteBits = 0) {
+    constexpr uint8_t RUN_LENGTH = 0x08;
+    const uint16_t entries = paletteBits ? 2 : 0;
+    const std::string palette(size_t{entries} * paletteBits / 8, '\x40');
+    const std::string packet = type & RUN_LENGTH ? "\0"s : "";
+    return "\0"s + char(entries ? 1 : 0) + char(type) + littleEndian(uint16_t{0}, entries) + char(paletteBits) +
+           std::string(4, '\0') + littleEndian(uint16_t{1}, uint16_t{1}) + char(pixelBits) +
+           char(pixelBits == 32 ? 8 : 0) + palette + packet + std::string(pixelBits / 8, '\0');
+}
+
+TEST_F(FreeImageLoaderTest, ForetellsTheBitmapsThatFreeImageDecodesAndThatAreUploaded) {
+    const std::string trnsGrey = pngChunk("tRNS", "\0\0"s);
+    const std::string trnsColour = pngChunk("tRNS", std::string(6, '\0'));
+    const auto palette = [](int bits, bool transparent) {
+        return colourPalette(1 << bits) + (transparent ? pngChunk("tRNS", "\0"s) : "");
+    };
+    struct Case {
+        std::string name;
+        std::string file;
+    };
+    std::vector<Case> cases;
+    for (const uint8_t depth : {1, 2, 4, 8, 16}) {
+        cases.push_back({"grey" + std::to_string(depth) + ".png", pngFile(3, 2, {.bitDepth = depth}, 0)});
+        cases.push_back({"grey" + std::to_string(depth) + "t.png", pngFile(3, 2, {.bitDepth = depth}, 0, trnsGrey)});
+    }
+    for (const uint8_t depth : {1, 2, 4, 8}) {
+        const PngKind kind{.bitDepth = depth, .colourType = 3};
+        cases.push_back({"palette" + std::to_string(depth) + ".png", pngFile(3, 2, kind, 0, palette(depth, false))});
+        cases.push_back({"palette" + std::to_string(depth) + "t.png", pngFile(3, 2, kind, 0, palette(depth, true))});
+    }
+    for (const uint8_t depth : {8, 16}) {
+        for (const uint8_t type : {2, 4, 6})
+            cases.push_back({"type" + std::to_string(type) + "-" + std::to_string(depth) + ".png",
+                             pngFile(3, 2, {.bitDepth = depth, .colourType = type}, 0)});
+        cases.push_back({"colour" + std::to_string(depth) + "t.png",
+                         pngFile(3, 2, {.bitDepth = depth, .colourType = 2}, 0, trnsColour)});
+    }
+    cases.push_back({"interlaced.png", pngFile(3, 2, {.colourType = 2, .interlaced = true}, 0)});
+    // Colour, colour with alpha, 16-bit colour, grey, and palettes of colours with and without alpha.
+    for (const auto& [type, pixelBits, paletteBits] :
+         {std::tuple(2, 24, 0), {10, 32, 0}, {2, 16, 0}, {3, 8, 0}, {1, 8, 24}, {9, 8, 32}})
+        cases.push_back({"type" + std::to_string(type) + "-" + std::to_string(pixelBits) + "-" +
+                             std::to_string(paletteBits) + ".tga",
+                         targaOf(uint8_t(type), uint8_t(pixelBits), uint8_t(paletteBits))});
+    for (const char* format : {"-type Grayscale JPEG", "-sampling-factor 2x2 -interlace Plane JPEG"})
+        cases.push_back({format + ".jpg"s, imageFile("-size 16x16 xc:red "s + format)});
+
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        std::istringstream stream(file);
+        std::optional<ImageHeader> header;
+        if (name.ends_with(".png")) {
+            std::string refusal;
+            const std::optional<PlainPng> png = readPlainPng(stream, refusal);
+            header = png ? std::optional(png->header) : std::nullopt;
+        } else {
+            header = name.ends_with(".tga") ? readTargaHeader(file) : readJpegHeader(stream);
+        }
+        ASSERT_TRUE(header);
+
+        FIMEMORY* memory =
+            FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(file.data())), DWORD(file.size()));
+        FIBITMAP* decoded = FreeImage_LoadFromMemory(FreeImage_GetFileTypeFromMemory(memory), memory);
+        FreeImage_CloseMemory(memory);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(header->decodedBitsPerPixel, FreeImage_GetBPP(decoded));
+        FreeImage_Unload(decoded);
+
+        const auto texture = pool->getTexture(write(name, file));
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(header->uploadedBitsPerPixel, texture->getBitmap()->getBitsPerPixel());
     }
 }
 
@@ -270,6 +422,123 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
         EXPECT_THAT(engine.output(), HasSubstr(c.name + ": "s + (c.loads ? "loaded" : "refused")));
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak, MAX_PEAK_BYTES);
+}
+
+/// An image that a script loads as a texture and then as a poster, each from a pool of its own.
+struct ImageLoad {
+    std::string name;
+    std::string file;
+    bool loads;
+};
+
+/// What an image may add to the engine's peak, and how long its load may take.
+constexpr size_t MAX_GROWTH_BYTES = size_t{300} << 20;
+constexpr auto MAX_LOAD_TIME = std::chrono::seconds(2);
+
+/// The engine's peak resident size once it runs a script, before the script loads anything. A sanitizer adds its own.
+size_t idlePeak() {
+    TempDir files;
+    ScriptProcess engine(files.write("idle.as", "void main(Control@) {\n    echo(\"started\");\n}\n"));
+    EXPECT_TRUE(engine.readUntil("started")) << engine.output();
+    const size_t peak = engine.peakResidentBytes().value_or(0);
+    kill(engine.id(), SIGINT);
+    engine.wait();
+    return peak;
+}
+
+/// Runs the real engine on the loads, one after the other, and checks that each gives what it should in less than
+/// `MAX_LOAD_TIME`, and that the engine's peak stays within `MAX_GROWTH_BYTES` of its idle one.
+void expectLoadsWithinBounds(const std::vector<ImageLoad>& loads, size_t idle) {
+    TempDir files;
+    std::string script = "void main(Control@) {\n";
+    for (const ImageLoad& load : loads) {
+        const std::string path = files.write(load.name, load.file);
+        script += "    echo(\"loading " + load.name +
+                  " as a texture\");\n    {\n        ResourcePool pool;\n"
+                  "        echo(\"" +
+                  load.name + " as a texture: \" + (pool.getTexture(\"" + path +
+                  "\") is null ? \"refused\" : \"loaded\"));\n    }\n"
+                  "    echo(\"loading " +
+                  load.name +
+                  " as a poster\");\n    {\n        ResourcePool pool;\n"
+                  "        ObjectFactory factory(pool);\n        echo(\"" +
+                  load.name + " as a poster: \" + (factory.createPoster(\"" + path +
+                  "\") is null ? \"refused\" : \"loaded\"));\n    }\n";
+    }
+    ScriptProcess engine(files.write("images.as", script + "    echo(\"every image tried\");\n}\n"));
+    for (const ImageLoad& load : loads) {
+        for (const char* as : {"texture", "poster"}) {
+            const std::string loading = load.name + " as a " + as;
+            ASSERT_TRUE(engine.readUntil("loading " + loading)) << engine.output();
+            const auto start = std::chrono::steady_clock::now();
+            const std::optional<std::string> outcome = engine.readLine();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, MAX_LOAD_TIME) << loading;
+            ASSERT_TRUE(outcome) << engine.output();
+            EXPECT_THAT(*outcome, HasSubstr(loading + ": " + (load.loads ? "loaded" : "refused")));
+        }
+    }
+    ASSERT_TRUE(engine.readUntil("every image tried")) << engine.output();
+    const std::optional<size_t> peak = engine.peakResidentBytes();
+    kill(engine.id(), SIGINT);
+    EXPECT_EQ(engine.wait().code, 0) << engine.output();
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak - std::min(*peak, idle), MAX_GROWTH_BYTES) << "peak " << (*peak >> 20) << " MiB";
+}
+
+TEST(ImageMemoryTest, AnImageThatWidensOrIsPaddedOrScannedOverAndOverIsBounded) {
+    const size_t idle = idlePeak();
+    const ImageLoad cases[] = {
+        {"grey16.png", transparentGrey16Png(), false},
+        {"palette.png", transparentPalettePng(), false},
+        {"colour16.png", transparentColour16Png(), false},
+        // It fits as a texture, but its padded copy wouldn't, so the poster shows it as it is.
+        {"unpaddable.png", unpaddablePng(), true},
+        {"scans.jpg", manyScansJpeg(20000, false), false},
+        {"runs.jpg", manyScansJpeg(2000, true), false},
+    };
+    for (const ImageLoad& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.file.size(), size_t{1} << 20);
+        // Each in an engine of its own, whose peak is that of this one image.
+        expectLoadsWithinBounds({c}, idle);
+    }
+}
+
+/// Of 32 bits with alpha, `width` x `height` of one colour in runs of 128 pixels.
+std::string runLengthTarga(uint16_t width, uint16_t height) {
+    constexpr size_t RUN = 128;
+    const std::string packet = "\xFF\x10\x20\x30\x80"s;
+    std::string packets;
+    for (size_t pixels = size_t{width} * height; pixels > 0; pixels -= std::min(pixels, RUN))
+        packets += pixels >= RUN ? packet : char(0x80 | (pixels - 1)) + packet.substr(1);
+    std::string file = targaFile(width, height, packets, true);
+    file[16] = 32;
+    file[17] = 8;
+    return file;
+}
+
+TEST(ImageMemoryTest, TheCommonKindsOfImageLoadUpTo4096By4096) {
+    constexpr uint16_t SIDE = 4096;
+    const std::string palette = colourPalette(256);
+    const std::vector<ImageLoad> loads = {
+        {"grey.png", pngFile(SIDE, SIDE, {}, 0x40), true},
+        {"colour.png", pngFile(SIDE, SIDE, {.colourType = 2}, 0x40), true},
+        {"alpha.png", pngFile(SIDE, SIDE, {.colourType = 6}, 0x40), true},
+        {"greyAlpha.png", pngFile(SIDE, SIDE, {.colourType = 4}, 0x40), true},
+        {"palette.png", pngFile(SIDE, SIDE, {.colourType = 3}, 7, palette), true},
+        {"paletteAlpha.png", pngFile(SIDE, SIDE, {.colourType = 3}, 7, palette + pngChunk("tRNS", "\x80"s)), true},
+        {"grey16.png", pngFile(SIDE, SIDE, {.bitDepth = 16}, 0x40), true},
+        {"colour16.png", pngFile(SIDE, SIDE, {.bitDepth = 16, .colourType = 2}, 0x40), true},
+        {"alpha16.png", pngFile(SIDE, SIDE, {.bitDepth = 16, .colourType = 6}, 0x40), true},
+        {"interlaced.png", pngFile(SIDE, SIDE, {.colourType = 2, .interlaced = true}, 0x40), true},
+        // Padded to 4096 x 4096 for the poster.
+        {"padded.png", pngFile(SIDE - 1, SIDE - 1, {.colourType = 6}, 0x40), true},
+        {"baseline.jpg", imageFile("-size 4096x4096 xc:#c86432 -sampling-factor 2x2 JPEG"), true},
+        {"progressive.jpg", imageFile("-size 4096x4096 xc:#c86432 -sampling-factor 1x1 -interlace Plane JPEG"), true},
+        {"plain.tga", greyTargaFile(SIDE, SIDE), true},
+        {"runs.tga", runLengthTarga(SIDE, SIDE), true},
+    };
+    expectLoadsWithinBounds(loads, idlePeak());
 }
 
 TEST_F(FreeImageLoaderTest, DescribesAnImage) {
