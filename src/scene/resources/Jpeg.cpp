@@ -165,7 +165,10 @@ std::optional<ImageHeader> readJpegHeader(std::istream& stream) {
             if (header.passes == 0 && (frame->progressive || ids->size() < frame->components.size()))
                 header.scratchBitsPerPixel = frame->coefficientBits;
             ++header.passes;
-            header.visitedSamples += frame->blocksOf(*ids) * SAMPLES_PER_BLOCK;
+            // Saturates, so that no number of scans can wrap the sum round to a small one.
+            const uint64_t samples = frame->blocksOf(*ids) * SAMPLES_PER_BLOCK;
+            header.visitedSamples =
+                std::min(header.visitedSamples, std::numeric_limits<uint64_t>::max() - samples) + samples;
             continue;
         }
         stream.ignore(std::max(length - 2, 0));
