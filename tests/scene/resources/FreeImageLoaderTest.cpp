@@ -446,43 +446,36 @@ size_t idlePeak() {
     return peak;
 }
 
-/// Runs the real engine on the loads, one after the other, and checks that each gives what it should in less than
-/// `MAX_LOAD_TIME`, and that the engine's peak stays within `MAX_GROWTH_BYTES` of its idle one.
-void expectLoadsWithinBounds(const std::vector<ImageLoad>& loads, size_t idle) {
+/// Runs the real engine on a script that loads the image as a texture, or as a poster, and checks that this gives what
+/// it should in less than `MAX_LOAD_TIME`, and that the engine's peak stays within `MAX_GROWTH_BYTES` of its idle one.
+/// Each load has an engine of its own: a sanitizer keeps what is freed for a while, so that loads would add up.
+void expectLoadWithinBounds(const ImageLoad& load, bool poster, size_t idle) {
+    const std::string loading = load.name + (poster ? " as a poster" : " as a texture");
+    SCOPED_TRACE(loading);
     TempDir files;
-    std::string script = "void main(Control@) {\n";
-    for (const ImageLoad& load : loads) {
-        const std::string path = files.write(load.name, load.file);
-        script += "    echo(\"loading " + load.name +
-                  " as a texture\");\n    {\n        ResourcePool pool;\n"
-                  "        echo(\"" +
-                  load.name + " as a texture: \" + (pool.getTexture(\"" + path +
-                  "\") is null ? \"refused\" : \"loaded\"));\n    }\n"
-                  "    echo(\"loading " +
-                  load.name +
-                  " as a poster\");\n    {\n        ResourcePool pool;\n"
-                  "        ObjectFactory factory(pool);\n        echo(\"" +
-                  load.name + " as a poster: \" + (factory.createPoster(\"" + path +
-                  "\") is null ? \"refused\" : \"loaded\"));\n    }\n";
-    }
-    ScriptProcess engine(files.write("images.as", script + "    echo(\"every image tried\");\n}\n"));
-    for (const ImageLoad& load : loads) {
-        for (const char* as : {"texture", "poster"}) {
-            const std::string loading = load.name + " as a " + as;
-            ASSERT_TRUE(engine.readUntil("loading " + loading)) << engine.output();
-            const auto start = std::chrono::steady_clock::now();
-            const std::optional<std::string> outcome = engine.readLine();
-            EXPECT_LT(std::chrono::steady_clock::now() - start, MAX_LOAD_TIME) << loading;
-            ASSERT_TRUE(outcome) << engine.output();
-            EXPECT_THAT(*outcome, HasSubstr(loading + ": " + (load.loads ? "loaded" : "refused")));
-        }
-    }
-    ASSERT_TRUE(engine.readUntil("every image tried")) << engine.output();
+    const std::string path = files.write(load.name, load.file);
+    const std::string call =
+        poster ? "ObjectFactory(pool).createPoster(\"" + path + "\")" : "pool.getTexture(\"" + path + "\")";
+    ScriptProcess engine(files.write(
+        "image.as", "void main(Control@) {\n    ResourcePool pool;\n    echo(\"loading\");\n    echo(\"" + loading +
+                        ": \" + (" + call + " is null ? \"refused\" : \"loaded\"));\n    echo(\"done\");\n}\n"));
+
+    ASSERT_TRUE(engine.readUntil("loading")) << engine.output();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.readUntil("done")) << engine.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, MAX_LOAD_TIME);
     const std::optional<size_t> peak = engine.peakResidentBytes();
     kill(engine.id(), SIGINT);
     EXPECT_EQ(engine.wait().code, 0) << engine.output();
+
+    EXPECT_THAT(engine.output(), HasSubstr(loading + ": " + (load.loads ? "loaded" : "refused")));
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak - std::min(*peak, idle), MAX_GROWTH_BYTES) << "peak " << (*peak >> 20) << " MiB";
+}
+
+void expectLoadsWithinBounds(const ImageLoad& load, size_t idle) {
+    expectLoadWithinBounds(load, false, idle);
+    expectLoadWithinBounds(load, true, idle);
 }
 
 TEST(ImageMemoryTest, AnImageThatWidensOrIsPaddedOrScannedOverAndOverIsBounded) {
@@ -497,10 +490,8 @@ TEST(ImageMemoryTest, AnImageThatWidensOrIsPaddedOrScannedOverAndOverIsBounded) 
         {"runs.jpg", manyScansJpeg(2000, true), false},
     };
     for (const ImageLoad& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_LT(c.file.size(), size_t{1} << 20);
-        // Each in an engine of its own, whose peak is that of this one image.
-        expectLoadsWithinBounds({c}, idle);
+        EXPECT_LT(c.file.size(), size_t{1} << 20) << c.name;
+        expectLoadsWithinBounds(c, idle);
     }
 }
 
@@ -538,7 +529,9 @@ TEST(ImageMemoryTest, TheCommonKindsOfImageLoadUpTo4096By4096) {
         {"plain.tga", greyTargaFile(SIDE, SIDE), true},
         {"runs.tga", runLengthTarga(SIDE, SIDE), true},
     };
-    expectLoadsWithinBounds(loads, idlePeak());
+    const size_t idle = idlePeak();
+    for (const ImageLoad& load : loads)
+        expectLoadsWithinBounds(load, idle);
 }
 
 TEST_F(FreeImageLoaderTest, DescribesAnImage) {
