@@ -210,6 +210,71 @@ void storesWhileTheOldHandleChangesItsContainer() {
     }
 }
 
+/// Reads what it is assigned from once what a Key does when copied is done. Its tag is in an array, whose native
+/// code notices when that has gone.
+class Copied {
+    Tracked mark;
+    Array<int> tag = {0};
+
+    Copied() {}
+    Copied(int t) { tag[0] = t; }
+    Copied& opAssign(const Copied &in other) {
+        run(onCopying);
+        tag[0] = other.tag[0];
+        return this;
+    }
+}
+
+Array<Copied>@ copiedArray;
+Vector<Copied>@ copiedVector;
+Deque<Copied>@ copiedDeque;
+List<Copied>@ copiedList;
+Map<int, Copied>@ copiedMap;
+Unordered_map<int, Copied>@ copiedHashedMap;
+
+/// `x = c[i]` for objects held by value, where the assignment empties the container before it reads `c[i]`.
+void copiesOfAnElementThatItsContainerLets() {
+    const Array<Action@> copies = {
+        function() { Copied c; c = copiedArray[0]; checkEqual(c.tag[0], 7, "Array"); },
+        function() { Copied c; c = copiedVector[0]; checkEqual(c.tag[0], 7, "Vector"); },
+        function() { Copied c; c = copiedVector.back(); checkEqual(c.tag[0], 7, "Vector.back"); },
+        function() { Copied c; c = copiedDeque[0]; checkEqual(c.tag[0], 7, "Deque"); },
+        function() { Copied c; c = copiedList.front(); checkEqual(c.tag[0], 7, "List.front"); },
+        function() { Copied c; c = copiedMap[0]; checkEqual(c.tag[0], 7, "Map"); },
+        function() {
+            const Map<int, Copied>@ constant = copiedMap;
+            Copied c;
+            c = constant[0];
+            checkEqual(c.tag[0], 7, "a const Map");
+        },
+        function() { Copied c; c = copiedHashedMap[0]; checkEqual(c.tag[0], 7, "Unordered_map"); }
+    };
+    for (uint copy = 0; copy < copies.length(); ++copy) {
+        @copiedArray = {Copied(7)};
+        @copiedVector = {Copied(7)};
+        @copiedDeque = {Copied(7)};
+        @copiedList = {Copied(7)};
+        @copiedMap = {{0, Copied(7)}};
+        @copiedHashedMap = {{0, Copied(7)}};
+        @onCopying = function() {
+            copiedArray.clear();
+            copiedVector.clear();
+            copiedDeque.clear();
+            copiedList.clear();
+            copiedMap.clear();
+            copiedHashedMap.clear();
+        };
+        copies[copy]();
+        @onCopying = null;
+    }
+    @copiedArray = null;
+    @copiedVector = null;
+    @copiedDeque = null;
+    @copiedList = null;
+    @copiedMap = null;
+    @copiedHashedMap = null;
+}
+
 Dictionary@ dictionary;
 
 /// The result of an assignment to `d[k]` whose old value deletes `k` as it goes.
@@ -289,6 +354,7 @@ void test() {
     checkLeavesNothing(indexingAKeyThatItsCopyInserts, "indexing a key that its copy inserts");
     checkLeavesNothing(dictionaryConversions, "dictionary conversions");
     checkLeavesNothing(storesWhileTheOldHandleChangesItsContainer, "stores while the old handle changes its container");
+    checkLeavesNothing(copiesOfAnElementThatItsContainerLets, "copies of an element that its container lets go");
     checkLeavesNothing(dictionaryAssignmentsToAValueThatGoes, "dictionary assignments to a value that goes");
     checkLeavesNothing(throwingHashes, "throwing hashes");
 }

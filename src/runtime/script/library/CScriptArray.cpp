@@ -49,7 +49,7 @@ CScriptArray* CScriptArray::createCopies(asITypeInfo* type, std::span<const Elem
 }
 
 CScriptArray::~CScriptArray() {
-    settle();
+    settleAll();
     if (!elementType().isPrimitive())
         for (uint32_t i = 0; i < count; ++i)
             elementType().release(load(i));

@@ -49,30 +49,53 @@ ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subt
 }
 
 ScriptContainer::~ScriptContainer() {
-    settle();
+    settleAll();
     type->Release();
 }
 
 void* ScriptContainer::lend(const ElementType& type, void* slot) const {
     const Element element = type.load(slot);
-    if (type.isHandle() && element.object) {
+    const bool byValue = type.isObject() && type.isScriptClass();
+    if ((type.isHandle() || byValue) && element.object) {
         if (lent.type)
             moreLent.push_back(lent);
-        lent = {&type, element};
+        const asIScriptContext* context = byValue ? asGetActiveContext() : nullptr;
+        lent = {&type, element, context, context ? context->GetCallstackSize() : 0};
         type.addRef(element);
     }
     return type.valueIn(slot);
 }
 
-void ScriptContainer::settleLoans() const {
-    while (lent.type) {
+bool ScriptContainer::mayGo(const Loan& loan, bool all) {
+    if (all || !loan.context)
+        return true;
+    const asIScriptContext* context = asGetActiveContext();
+    return context != loan.context || context->GetCallstackSize() <= loan.depth;
+}
+
+std::optional<ScriptContainer::Loan> ScriptContainer::takeSettled(bool all) const {
+    if (lent.type && mayGo(lent, all)) {
         const Loan loan = std::exchange(lent, {});
         if (!moreLent.empty()) {
             lent = moreLent.back();
             moreLent.pop_back();
         }
-        loan.type->release(loan.element);
+        return loan;
     }
+    for (auto loan = moreLent.rbegin(); loan != moreLent.rend(); ++loan) {
+        if (mayGo(*loan, all)) {
+            const Loan taken = *loan;
+            moreLent.erase(std::next(loan).base());
+            return taken;
+        }
+    }
+    return std::nullopt;
+}
+
+void ScriptContainer::settleLoans(bool all) const {
+    // Letting go may run script code that lends more.
+    while (const std::optional<Loan> loan = takeSettled(all))
+        loan->type->release(loan->element);
 }
 
 void ScriptContainer::reportLent() const {

@@ -4,6 +4,7 @@
 #include "runtime/script/library/ElementType.h"
 #include "runtime/script/library/ScriptCounted.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,9 @@ namespace Zorvik {
 /// Indexing hands the script engine the address of a slot, and the engine may store a handle there after the call. It
 /// lets go of the old handle first, and that object's destructor may change or drop the container. So the container
 /// holds the handle in a slot that it lends until its next operation: no script code runs while the engine stores into
-/// the slot, and the object that the store replaced goes then.
+/// the slot, and the object that the store replaced goes then. An object of a script class that the container holds
+/// by value is used where it was lent, as in `x = c[i]`, and the script methods that it is passed to may empty the
+/// container. So the container holds it until an operation of its own runs no deeper in the script's calls.
 class ScriptContainer : public ScriptCounted {
 public:
     [[nodiscard]] asITypeInfo* getType() const { return type; }
@@ -96,8 +99,8 @@ protected:
             void* slot = find();
             return slot ? lend(type, slot) : nullptr;
         }
-        // Indexing the same slot twice in a row is common, and lets the loan stay.
-        if (moreLent.empty() && lent.type == &type) {
+        // Indexing the same slot twice in a row is common, and lets the loan of a handle stay.
+        if (moreLent.empty() && lent.type == &type && type.isHandle()) {
             void* slot = find();
             if (!slot || type.load(slot).object == lent.element.object)
                 return slot ? type.valueIn(slot) : nullptr;
@@ -107,10 +110,16 @@ protected:
         return slot ? lend(type, slot) : nullptr;
     }
     /// Lets go of what `lend` held, which may run script code. Every operation starts with it through a `Hold`, which
-    /// keeps the container alive meanwhile, before it looks at the container.
+    /// keeps the container alive meanwhile, before it looks at the container. An object held by value stays held while
+    /// the script code that it was lent to runs.
     void settle() const {
         if (lent.type)
-            settleLoans();
+            settleLoans(false);
+    }
+    /// Lets go of all that `lend` held, for a container that goes.
+    void settleAll() const {
+        if (lent.type)
+            settleLoans(true);
     }
     /// Tells the garbage collector of what `lend` holds.
     void reportLent() const;
@@ -129,12 +138,19 @@ private:
 
     static const Subtypes* subtypesOf(asITypeInfo& type);
     bool announce();
-    void settleLoans() const;
+    void settleLoans(bool all) const;
 
     struct Loan {
         const ElementType* type;
         Element element;
+        /// Where the script that took an object held by value stood, in the calls of its context. Null for a handle.
+        const asIScriptContext* context;
+        asUINT depth;
     };
+
+    [[nodiscard]] static bool mayGo(const Loan& loan, bool all);
+    /// Takes the last loan that may go out of the list.
+    [[nodiscard]] std::optional<Loan> takeSettled(bool all) const;
 
     asITypeInfo* type;
     const Subtypes* subtypes;

@@ -134,7 +134,7 @@ public:
 private:
     explicit ScriptSequence(asITypeInfo& type) : ScriptContainer(type) {}
     ~ScriptSequence() override {
-        settle();
+        settleAll();
         releaseAll(store);
     }
 

@@ -190,7 +190,7 @@ private:
 
     explicit ScriptTable(asITypeInfo& type) : ScriptContainer(type), store(emptyStore()) {}
     ~ScriptTable() override {
-        settle();
+        settleAll();
         releaseAll(store);
     }
 
