@@ -92,6 +92,14 @@ const std::vector<CurveCase>& curveCases() {
          {0, 50, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0},
          {},
          {{15, 5.625}, {45, 5.625}}},
+        // The bias pulls only the slope that weighs the neighbouring slopes by time: the middle key stays flat.
+        {"biased, independent of time",
+         {0, 1, 2},
+         {0, 10, 0},
+         {TIME_INDEPENDENT, TIME_INDEPENDENT, TIME_INDEPENDENT},
+         {0, 50, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 6.25}, {45, 6.25}}},
         // 600%: 0 (1 - 6) - 10 * 6 = -60, then (6 - 5)^2 x 40 further the same way: -100.
         {"steeply biased",
          {0, 1, 2},

@@ -77,17 +77,18 @@ double automaticSlope(const Surroundings& at, int32_t flags, double bias, double
 
     const double span = at.before + at.after;
     double slope = slopeOf(at.rise + at.fall, span);
+    // The bias pulls only the slope that weighs the neighbouring ones by time.
     if (!(flags & TIME_INDEPENDENT)) {
         const double share = span > 0.0 ? at.before / span : 0.5;
         slope = slope / 2.0 + (at.leftSlope * (1.0 - share) + at.rightSlope * share) / 2.0;
-    }
-    if (const double pull = std::abs(bias) / 100.0; pull > MIN_BIAS) {
-        const double target = bias > 0.0 ? at.rightSlope : at.leftSlope;
-        const double unbiased = slope;
-        slope = slope * (1.0 - pull) + target * pull;
-        if (pull > STEEP_BIAS) {
-            const double direction = target > unbiased ? 1.0 : target < unbiased ? -1.0 : bias > 0.0 ? 1.0 : -1.0;
-            slope += (pull - STEEP_BIAS) * (pull - STEEP_BIAS) * STEEP_BIAS_GAIN * direction;
+        if (const double pull = std::abs(bias) / 100.0; pull > MIN_BIAS) {
+            const double target = bias > 0.0 ? at.rightSlope : at.leftSlope;
+            const double unbiased = slope;
+            slope = slope * (1.0 - pull) + target * pull;
+            if (pull > STEEP_BIAS) {
+                const double direction = target > unbiased ? 1.0 : target < unbiased ? -1.0 : bias > 0.0 ? 1.0 : -1.0;
+                slope += (pull - STEEP_BIAS) * (pull - STEEP_BIAS) * STEEP_BIAS_GAIN * direction;
+            }
         }
     }
     if (clampsProgressively) {
