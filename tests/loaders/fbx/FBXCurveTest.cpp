@@ -237,6 +237,49 @@ TEST_F(FBXCurveTest, EveryKindOfKeyGivesItsValuesInFBX6) {
     }
 }
 
+TEST_F(FBXCurveTest, KeysThatMakeNoSenseStillGiveFiniteValues) {
+    const std::vector<CurveCase> cases = {
+        {"a bias that no float can follow",
+         {0, 1, 2},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         {0, 0, 0, 0, 1e30f, -1e30f, 0, 0, 0, 0, 0, 0},
+         {},
+         {}},
+        {"tension, continuity and bias out of all range",
+         {0, 1, 2},
+         {0, 10, 30},
+         {TCB, TCB, TCB},
+         {0, 0, 0, 0, -3e38f, -3e38f, 3e38f, 0, 0, 0, 0, 0},
+         {},
+         {}},
+        {"keys at one time",
+         {0, 1, 1, 2},
+         {0, 10, 5, 0},
+         {AUTOMATIC, PROGRESSIVE, TCB, AUTOMATIC},
+         std::vector<float>(16),
+         {},
+         {}},
+        {"keys out of order",
+         {0, 2, 1, 3},
+         {0, 10, 5, 0},
+         {AUTOMATIC, PROGRESSIVE, CLAMPED, AUTOMATIC | RIGHT_WEIGHTED},
+         std::vector<float>(16),
+         {},
+         {}},
+    };
+    for (const CurveCase& curve : cases) {
+        SCOPED_TRACE(curve.what);
+        file = {};
+        file.animate(file.layer(file.stack("Walk", 0, SPAN)), file.bone("Hip"), "Lcl Translation", 'X',
+                     {curve.seconds, curve.values, 0, curve.data, curve.flags});
+        loaded = load(file.binary());
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        for (uint32_t frame = 0; frame <= 90; ++frame)
+            EXPECT_TRUE(std::isfinite(key(frame, 0).get_position().x)) << "frame " << frame;
+    }
+}
+
 /// The most memory that the process has held since the last call, which forgets it.
 size_t residentPeakSinceLast() {
     malloc_trim(0);

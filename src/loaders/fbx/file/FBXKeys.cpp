@@ -109,6 +109,13 @@ struct Slopes {
     double right = 0.0;
 };
 
+/// Keys that make no sense, such as huge biases, can ask for slopes steeper than a float holds. An infinite one would
+/// make its stretch no number at all, where the steepest that a float holds leaves it finite.
+float narrowSlope(double slope) {
+    constexpr double STEEPEST = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(slope, -STEEPEST, STEEPEST));
+}
+
 /// Kochanek and Bartels' slopes, from the slopes towards the neighbours.
 Slopes tensionContinuityBiasSlopes(const Surroundings& at, const KeyData& data) {
     const double slack = 1.0 - data[0];
@@ -449,9 +456,9 @@ AnimationCurve makeCurve(FBXKeys&& in) {
         const int32_t flags = attributes.flagsOf(i);
         const KeyData data = attributes.dataOf(i);
         const Slopes slopes = slopesOf(keys, i, flags, data, fromLeft);
-        keys[i].startSlope = static_cast<float>(slopes.right);
+        keys[i].startSlope = narrowSlope(slopes.right);
         if (i > 0)
-            keys[i - 1].endSlope = static_cast<float>(slopes.left);
+            keys[i - 1].endSlope = narrowSlope(slopes.left);
         // The second float of tension, continuity and bias is no value for the next key.
         fromLeft = hasTensionContinuityBias(flags) ? std::nullopt : std::optional(data[1]);
     }
