@@ -2,6 +2,7 @@
 
 #include "animation/ModelAnimation.h"
 #include "core/Log.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/resources/ResourcePool.h"
 
@@ -179,8 +180,9 @@ void readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<
 } // namespace
 
 bool FBXAnimation::read(std::span<const ImportedNode* const> boneNodes, const ImportedScene& scene,
-                        const SharedPtr<Model>& target) {
+                        const SharedPtr<Model>& target, LoadBudget& loadBudget) {
     model = target;
+    budget = &loadBudget;
     samplesLeft = SAMPLES_FOR_ANY_FILE + SAMPLES_PER_FILE_BYTE * static_cast<int64_t>(scene.fileSize);
     for (const AnimationStack& stack : scene.stacks)
         if (!readStack(stack, boneNodes))
@@ -225,6 +227,7 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
         if (frameCount > MAX_FRAMES_TIMES_BONES || frameCount > samplesLeft)
             frameCount = 1;
         samplesLeft -= frameCount;
+        budget->takeBytes(static_cast<uint64_t>(frameCount) * sizeof(ModelKeyFrame));
         return animation();
     }
     if (frameCount * std::ssize(boneNodes) > MAX_FRAMES_TIMES_BONES)
@@ -235,6 +238,8 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
     samplesLeft -= frameCount * samplesPerFrame(bones, lineage);
     if (samplesLeft < 0)
         return tooLong();
+    using Keyed = decltype(ModelKeyFrame::transforms)::value_type;
+    budget->takeBytes(static_cast<uint64_t>(frameCount) * (sizeof(ModelKeyFrame) + bones.size() * sizeof(Keyed)));
 
     const SharedPtr<ModelAnimation> baked = animation();
     readKeys(*baked, stack, bones, lineage);

@@ -9,18 +9,19 @@ namespace Zorvik {
 struct AnimationStack;
 struct ImportedNode;
 struct ImportedScene;
+class LoadBudget;
 
 /// Samples each animation stack into an animation of the model, unless the pool still has it.
 ///
 /// A stack's length takes a few bytes of the file, so there are limits to what one stack may ask for, and to what
 /// all of them may ask for together. Only bones are baked, so a model without any takes every stack, and one too long
-/// for its empty frames gets a single frame.
+/// for its empty frames gets a single frame. The keyframes that are kept take from the load's memory.
 class FBXAnimation : public FBXReader {
 public:
     using FBXReader::FBXReader;
 
     bool read(std::span<const ImportedNode* const> boneNodes, const ImportedScene& scene,
-              const SharedPtr<Model>& target);
+              const SharedPtr<Model>& target, LoadBudget& budget);
 
 private:
     bool readStack(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes);
@@ -29,6 +30,7 @@ private:
                               const String& resourceName);
 
     int64_t samplesLeft = 0;
+    LoadBudget* budget = nullptr;
 };
 
 } // namespace Zorvik

@@ -28,6 +28,10 @@ constexpr uint64_t BYTES_PER_TEXTURED_VERTEX = sizeof(Vector2) + 1;
 constexpr uint64_t BYTES_PER_SKINNED_VERTEX = 2 * sizeof(Vector4) + 40;
 constexpr uint64_t BYTES_PER_TRIANGLE = 3 * sizeof(uint32_t) * 3 + 2 * sizeof(uint32_t) + 3 * 32;
 
+// The engine that runs the load, the file that it read and what each node and material holds besides its mesh come
+// out of the bound too, and nothing counts them as they grow.
+constexpr uint64_t ROOM_FOR_THE_ENGINE = uint64_t{64} << 20;
+
 String mebibytes(uint64_t bytes) {
     return String(static_cast<uint32_t>(bytes >> 20)) + " MiB";
 }
@@ -47,7 +51,7 @@ bool HullBudget::take(uint64_t triangleCount, uint64_t vertexCount) {
 LoadRefused::LoadRefused(const String& reason) : std::runtime_error(reason.c_str()) {}
 
 LoadBudget::LoadBudget(uint64_t fileSize, uint64_t importBytes, Clock::time_point start)
-    : hulls(fileSize), memoryBound(ImportLimits::memoryFor(fileSize)), bytesLeft(memoryBound),
+    : hulls(fileSize), memoryBound(ImportLimits::memoryFor(fileSize)), bytesLeft(memoryBound - ROOM_FOR_THE_ENGINE),
       earTestsLeft(EAR_TESTS_FOR_ANY_FILE + EAR_TESTS_PER_FILE_BYTE * fileSize), deadline(start + TIME) {
     takeBytes(importBytes);
 }

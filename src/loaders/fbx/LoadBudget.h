@@ -30,7 +30,8 @@ struct LoadRefused : std::runtime_error {
 /// What one load of an FBX, DAE or DXF file may take in the engine: memory, ear tests for cutting polygons into
 /// triangles, and time. Any number of nodes may show one mesh, each with a copy of its own, so what the readers build
 /// grows with counts in the file and not only with its size. The memory is the bound of the import process, which the
-/// import's own share counts against: the load as a whole keeps to it.
+/// import's own share counts against, and what the readers build takes from it less room for the engine itself: the
+/// load as a whole keeps to it.
 class LoadBudget {
 public:
     using Clock = std::chrono::steady_clock;

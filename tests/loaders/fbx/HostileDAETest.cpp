@@ -1,3 +1,4 @@
+#include "support/FBXFile.h"
 #include "support/Files.h"
 #include "support/ScriptProcess.h"
 
@@ -9,8 +10,8 @@
 #include <cmath>
 #include <map>
 
-// Small DAE files that make the engine build far more than they hold, loaded from a script by the real executable,
-// which imports them in the program beside it.
+// Small DAE and FBX files that make the engine build far more than they hold, loaded from a script by the real
+// executable, which imports them in the program beside it.
 
 namespace Zorvik::Test {
 namespace {
@@ -157,6 +158,53 @@ TEST(HostileDAETest, TheEnginesOwnWorkOnAFileIsBounded) {
     const std::string notATexture = ": Requested resource is not a texture";
     EXPECT_EQ(engine.output().find(notATexture), engine.output().rfind(notATexture)) << engine.output();
     EXPECT_THAT(engine.output(), HasSubstr(notATexture));
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, MAX_ENGINE_PEAK);
+}
+
+// Just under a megabyte each, so that the load may take the most of all. The engine used to take 350 and 870 MiB.
+TEST(HostileDAETest, WhatTheEngineKeepsOfAFileIsBounded) {
+    using Ints = FBXFile::Ints;
+    using Reals = FBXFile::Reals;
+    // Each node that shows the mesh keeps a copy of it.
+    FBXFile copies;
+    Ints triangles;
+    for (int i = 0; i < 10'000; ++i)
+        triangles.insert(triangles.end(), {0, 1, ~2});
+    Reals points;
+    for (int i = 0; i < 10; ++i)
+        points.insert(points.end(), {double(i), double(i % 2), 0.0});
+    const FBXFile::Id shown = copies.mesh("", FBXFile::polygons(points, triangles));
+    for (int i = 0; i < 5000; ++i)
+        copies.connect(shown + 1, copies.node("", ""));
+    // Each frame of a long take keeps a transform for every bone; the rest of the file is a geometry that nothing
+    // shows.
+    FBXFile take;
+    const FBXFile::Id layer = take.layer(take.stack("Take", 0, 1000));
+    take.skin(take.mesh("Body", FBXFile::triangle()));
+    for (int i = 0; i < 250; ++i)
+        take.animate(layer, take.bone("B" + std::to_string(i)), "Lcl Rotation", 'X', {{0, 1000}, {0, 45}});
+    take.add("Geometry", "Unshown", "Mesh", {}, FBXFile::polygons(Reals(90'000, 1.0), {0, 1, ~2}));
+
+    TempDir files;
+    std::string script = "void main(Control@) {\n    ResourcePool pool;\n";
+    for (const auto& [name, file] : {std::pair{"copies.fbx", copies}, {"take.fbx", take}}) {
+        const std::string bytes = file.binary(7400, false);
+        ASSERT_LT(bytes.size(), size_t{1} << 20) << name;
+        script += "    echo(\""s + name + ": \" + (pool.getModel(\"" + files.write(name, bytes) +
+                  "\") is null ? \"refused\" : \"loaded\"));\n";
+    }
+    ScriptProcess engine(files.write("models.as", script + "    echo(\"every model tried\");\n}\n"), seconds(100));
+    while (const std::optional<std::string> line = engine.readLine())
+        if (line->ends_with("every model tried"))
+            break;
+    const std::optional<size_t> peak = engine.peakResidentBytes();
+    kill(engine.id(), SIGINT);
+    EXPECT_EQ(engine.wait().code, 0) << engine.output();
+
+    EXPECT_THAT(engine.output(), HasSubstr("copies.fbx: refused"));
+    EXPECT_THAT(engine.output(), HasSubstr("take.fbx: refused"));
+    EXPECT_THAT(engine.output(), HasSubstr("Failed to read model: Loading the file needs more than"));
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak, MAX_ENGINE_PEAK);
 }
