@@ -27,9 +27,12 @@ constexpr size_t MAX_ENGINE_PEAK = size_t{300} << 20;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr const char* LARGER_IMPORT = "Failed to initialize fbxImporter: Importing the file needs more than";
 constexpr seconds QUICK_LOAD{8};
+// Freed memory is held back for a while, and every block has guards around it.
+constexpr bool PEAK_IS_THE_ENGINES = false;
 #else
 constexpr const char* LARGER_IMPORT = nullptr;
 constexpr seconds QUICK_LOAD{3};
+constexpr bool PEAK_IS_THE_ENGINES = true;
 #endif
 
 struct Point {
@@ -206,7 +209,9 @@ TEST(HostileDAETest, WhatTheEngineKeepsOfAFileIsBounded) {
     EXPECT_THAT(engine.output(), HasSubstr("take.fbx: refused"));
     EXPECT_THAT(engine.output(), HasSubstr("Failed to read model: Loading the file needs more than"));
     ASSERT_TRUE(peak);
-    EXPECT_LT(*peak, MAX_ENGINE_PEAK);
+    if (PEAK_IS_THE_ENGINES) {
+        EXPECT_LT(*peak, MAX_ENGINE_PEAK);
+    }
 }
 
 } // namespace
