@@ -22,6 +22,10 @@ constexpr uint64_t SAMPLES_PER_BLOCK = BLOCK_SIDE * BLOCK_SIDE;
 constexpr uint8_t LOW_HALF = 0x0F;
 /// Bytes of the frame header that precede the components, after its length.
 constexpr int FRAME_START_BYTES = 6;
+/// An arithmetic decoder spends about four times as long on a sample as a Huffman one: a refinement scan decodes a
+/// decision for every coefficient that it walks, where a Huffman one skips the zeros of a run of empty blocks. And as
+/// its decisions cost next to no bits, a file of a few kilobytes can ask for thousands of millions of them.
+constexpr uint64_t ARITHMETIC_SAMPLE_WEIGHT = 4;
 
 bool hasLength(int marker) {
     return marker > 0x01 && (marker < 0xD0 || marker > 0xD9);
@@ -35,6 +39,12 @@ bool startsFrame(int marker) {
 bool isProgressive(int marker) {
     constexpr int PROGRESSIVE_BITS = 0x02;
     return (marker & PROGRESSIVE_BITS) != 0 && (marker & 0x01) == 0;
+}
+
+/// Arithmetic-coded frames are those of the markers C9 to CF.
+bool isArithmetic(int marker) {
+    constexpr int ARITHMETIC_BITS = 0x08;
+    return (marker & ARITHMETIC_BITS) != 0;
 }
 
 uint64_t divideUp(uint64_t a, uint64_t b) {
@@ -53,6 +63,8 @@ struct Frame {
     uint32_t maxHorizontal = 1;
     uint32_t maxVertical = 1;
     bool progressive = false;
+    /// What one sample that a scan walks counts for.
+    uint64_t sampleWeight = 1;
     /// The bits of coefficients that a pixel takes when the decoder keeps those of the whole image.
     uint32_t coefficientBits = 0;
 
@@ -115,6 +127,7 @@ std::optional<Frame> readFrame(BinaryReader& reader, int marker, uint16_t length
                     .decodedBitsPerPixel = bits,
                     .uploadedBitsPerPixel = bits};
     frame.progressive = isProgressive(marker);
+    frame.sampleWeight = isArithmetic(marker) ? ARITHMETIC_SAMPLE_WEIGHT : 1;
     frame.coefficientBits = (COEFFICIENT_BITS_PER_SAMPLE * samples + perPixel - 1) / perPixel;
     return frame;
 }
@@ -166,7 +179,7 @@ std::optional<ImageHeader> readJpegHeader(std::istream& stream) {
                 header.scratchBitsPerPixel = frame->coefficientBits;
             ++header.passes;
             // Saturates, so that no number of scans can wrap the sum round to a small one.
-            const uint64_t samples = frame->blocksOf(*ids) * SAMPLES_PER_BLOCK;
+            const uint64_t samples = frame->blocksOf(*ids) * SAMPLES_PER_BLOCK * frame->sampleWeight;
             header.visitedSamples =
                 std::min(header.visitedSamples, std::numeric_limits<uint64_t>::max() - samples) + samples;
             continue;

@@ -17,7 +17,8 @@ constexpr uint64_t JPEG_BYTES_PER_FILE_BYTE = 4096;
 ///
 /// A file that comes in more than one scan, as every progressive one does, is decoded from the coefficients of the
 /// whole image, which take two bytes a sample besides the bitmap. And each scan walks every block of the components
-/// that it names, even when it holds nothing for them: those are the samples that decoding visits.
+/// that it names, even when it holds nothing for them: those are the samples that decoding visits. A sample of an
+/// arithmetic-coded file counts four times, for the time that it takes.
 [[nodiscard]] std::optional<ImageHeader> readJpegHeader(std::istream& stream);
 
 } // namespace Zorvik

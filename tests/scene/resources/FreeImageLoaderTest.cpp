@@ -226,6 +226,28 @@ std::string manyScansJpeg(int extra, bool runs) {
     return jpeg.insert(jpeg.size() - 2, table + scans);
 }
 
+/// A progressive, arithmetic-coded 4096 x 4096 grey JPEG, of which every block holds the highest frequency alone: a DC
+/// scan, a first AC scan and `refinements` scans that refine every AC coefficient. Each refinement takes 12 bytes and
+/// makes the decoder decide on each of the 63 coefficients of each of 262,144 blocks. A comment makes the file as large
+/// as a Huffman-coded one at least is.
+std::string arithmeticJpeg(int refinements) {
+    constexpr uint16_t COMMENT_BYTES = 5000;
+    const std::string quantization = "\xFF\xDB\x00\x43\x00"s + std::string(64, '\1');
+    const std::string frame = "\xFF\xCA\x00\x0B\x08\x10\x00\x10\x00\x01\x01\x11\x00"s;
+    const std::string dc = "\xFF\xCC\x00\x04\x00\x10\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00\x4B\xC6"s;
+    const std::string acConditioning = "\xFF\xCC\x00\x04\x10\x05"s;
+    const std::string ac = acConditioning + "\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x01"s +
+                           "\x4B\xC6\x00\x00\x00\x00\x00\x01\x68\x74\x00\x4E\xEA\x00\x00\x00\x00\xB5\x6A\x5D\x80\x00"
+                           "\x00\x00\x0D\xFD\xA1\x00\x00\x00\x00\x02\xB9\x6F\x30\x92\x9D\xE6\x09\x9A\x37\xE7\x3A\x6E"
+                           "\xB7\xBA\x79\xE8\x7D\xCD\x31\x4D\x97\x38\x32\xE8\xBE\xA0"s;
+    const std::string refinement = acConditioning + "\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x10\x4B\xC6"s;
+    std::string jpeg = "\xFF\xD8\xFF\xFE"s + bigEndian(COMMENT_BYTES) + std::string(COMMENT_BYTES - 2, ' ') +
+                       quantization + frame + dc + ac;
+    for (int i = 0; i < refinements; ++i)
+        jpeg += refinement;
+    return jpeg + "\xFF\xD9";
+}
+
 TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     const std::string tallPng = pngOfSize(4096, 4096);
     const std::string tallJpeg = jpegOfSize(0xFFFF, 0xFFFF);
@@ -254,6 +276,9 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
                                   "268435456 that an image may take"},
         {manyScansJpeg(20000, false), "scans.jpg: the 20006 passes over 4096 x 4096 pixels visit 335644983296 samples, "
                                       "more than the 1073741824 that decoding may visit"},
+        // Each arithmetic-coded sample counts four times.
+        {arithmeticJpeg(59), "arithmetic.jpg: the 61 passes over 4096 x 4096 pixels visit 4093640704 samples, more "
+                             "than the 1073741824 that decoding may visit"},
     };
     for (const auto& [file, error] : cases) {
         const std::string name = error.substr(0, error.find(':'));
@@ -488,6 +513,7 @@ TEST(ImageMemoryTest, AnImageThatWidensOrIsPaddedOrScannedOverAndOverIsBounded) 
         {"unpaddable.png", unpaddablePng(), true},
         {"scans.jpg", manyScansJpeg(20000, false), false},
         {"runs.jpg", manyScansJpeg(2000, true), false},
+        {"arithmetic.jpg", arithmeticJpeg(59), false},
     };
     for (const ImageLoad& c : cases) {
         EXPECT_LT(c.file.size(), size_t{1} << 20) << c.name;
@@ -526,6 +552,7 @@ TEST(ImageMemoryTest, TheCommonKindsOfImageLoadUpTo4096By4096) {
         {"padded.png", pngFile(SIDE - 1, SIDE - 1, {.colourType = 6}, 0x40), true},
         {"baseline.jpg", imageFile("-size 4096x4096 xc:#c86432 -sampling-factor 2x2 JPEG"), true},
         {"progressive.jpg", imageFile("-size 4096x4096 xc:#c86432 -sampling-factor 1x1 -interlace Plane JPEG"), true},
+        {"arithmetic.jpg", arithmeticJpeg(1), true},
         {"plain.tga", greyTargaFile(SIDE, SIDE), true},
         {"runs.tga", runLengthTarga(SIDE, SIDE), true},
     };
