@@ -304,6 +304,89 @@ void dictionaryAssignmentsToAValueThatGoes() {
     @dictionary = null;
 }
 
+Array<weakref<Leaver>>@ weakArray;
+Vector<weakref<Leaver>>@ weakVector;
+Deque<weakref<Leaver>>@ weakDeque;
+Map<int, weakref<Leaver>>@ weakMap;
+Unordered_map<int, weakref<Leaver>>@ weakHashedMap;
+Array<DictionaryValue>@ valueArray;
+
+/// `@c[i] = x` for weak references, and `c[i] = x` for dictionary values, where the engine lets go of `x`, whose
+/// destructor empties or drops the container, before it reads the result.
+void storesWhoseArgumentChangesItsContainer() {
+    const Array<Action@> changes = {
+        function() {
+            weakArray.resize(0);
+            weakVector.clear();
+            weakDeque.clear();
+            weakMap.clear();
+            weakHashedMap.clear();
+            valueArray.resize(0);
+        },
+        function() {
+            @weakArray = null;
+            @weakVector = null;
+            @weakDeque = null;
+            @weakMap = null;
+            @weakHashedMap = null;
+            @valueArray = null;
+        }
+    };
+    for (uint change = 0; change < changes.length(); ++change) {
+        const Array<Action@> stores = {
+            function() {
+                @weakArray = Array<weakref<Leaver>>(1);
+                Leaver@ got = (@weakArray[0] = Leaver(3));
+                check(got is null, "Array");
+            },
+            function() {
+                @weakVector = Vector<weakref<Leaver>>();
+                weakVector.push_back(weakref<Leaver>());
+                Leaver@ got = (@weakVector[0] = Leaver(3));
+                check(got is null, "Vector");
+            },
+            function() {
+                @weakDeque = Deque<weakref<Leaver>>();
+                weakDeque.push_back(weakref<Leaver>());
+                Leaver@ got = (@weakDeque[0] = Leaver(3));
+                check(got is null, "Deque");
+            },
+            function() {
+                @weakMap = Map<int, weakref<Leaver>>();
+                Leaver@ got = (@weakMap[0] = Leaver(3));
+                check(got is null, "Map");
+            },
+            function() {
+                @weakHashedMap = Unordered_map<int, weakref<Leaver>>();
+                Leaver@ got = (@weakHashedMap[0] = Leaver(3));
+                check(got is null, "Unordered_map");
+            },
+            function() {
+                @valueArray = Array<DictionaryValue>(1);
+                Leaver@ got = cast<Leaver>(valueArray[0] = Leaver(3));
+                check(got is null || got.tag == 3, "Array<DictionaryValue>");
+            }
+        };
+        for (uint store = 0; store < stores.length(); ++store) {
+            @weakArray = Array<weakref<Leaver>>();
+            @weakVector = Vector<weakref<Leaver>>();
+            @weakDeque = Deque<weakref<Leaver>>();
+            @weakMap = Map<int, weakref<Leaver>>();
+            @weakHashedMap = Unordered_map<int, weakref<Leaver>>();
+            @valueArray = Array<DictionaryValue>();
+            @onLeaving = changes[change];
+            stores[store]();
+            @onLeaving = null;
+        }
+    }
+    @weakArray = null;
+    @weakVector = null;
+    @weakDeque = null;
+    @weakMap = null;
+    @weakHashedMap = null;
+    @valueArray = null;
+}
+
 /// Its hash raises an exception when it is set.
 class Unhashable {
     Tracked mark;
@@ -356,5 +439,6 @@ void test() {
     checkLeavesNothing(storesWhileTheOldHandleChangesItsContainer, "stores while the old handle changes its container");
     checkLeavesNothing(copiesOfAnElementThatItsContainerLets, "copies of an element that its container lets go");
     checkLeavesNothing(dictionaryAssignmentsToAValueThatGoes, "dictionary assignments to a value that goes");
+    checkLeavesNothing(storesWhoseArgumentChangesItsContainer, "stores whose argument changes its container");
     checkLeavesNothing(throwingHashes, "throwing hashes");
 }

@@ -49,10 +49,10 @@ CScriptArray* CScriptArray::createCopies(asITypeInfo* type, std::span<const Elem
 }
 
 CScriptArray::~CScriptArray() {
-    settleAll();
     if (!elementType().isPrimitive())
         for (uint32_t i = 0; i < count; ++i)
-            elementType().release(load(i));
+            releaseElement(elementType(), load(i));
+    settleAll();
     std::free(slots);
 }
 
@@ -108,7 +108,7 @@ void CScriptArray::removeAt(uint32_t index) {
     const Element removed = load(index);
     std::copy(slot(index + 1), slot(count), slot(index));
     --count;
-    elementType().release(removed);
+    releaseElement(elementType(), removed);
 }
 
 void CScriptArray::resize(uint32_t length) {
@@ -190,7 +190,7 @@ bool CScriptArray::adopt(uint32_t index, std::optional<Element> element) {
         return false;
     const uint64_t length = uint64_t{count} + 1;
     if (!checkIndex(index, length) || !mayChange() || !reserve(length)) {
-        elementType().release(*element);
+        releaseElement(elementType(), *element);
         return false;
     }
     std::copy_backward(slot(index), slot(count), slot(count + 1));
@@ -219,7 +219,7 @@ void CScriptArray::truncate(uint32_t length) {
     }
     count = length;
     for (const Element element : removed)
-        elementType().release(element);
+        releaseElement(elementType(), element);
 }
 
 namespace {

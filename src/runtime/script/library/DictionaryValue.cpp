@@ -107,9 +107,7 @@ DictionaryValue& DictionaryValue::operator=(DictionaryValue&& other) noexcept {
 }
 
 DictionaryValue::~DictionaryValue() {
-    for (Replacement* replacement = Replacement::innermost; replacement; replacement = replacement->outer)
-        if (replacement->value == this)
-            replacement->value = nullptr;
+    endReplacements();
     if (!objectType)
         return;
     objectType->GetEngine()->ReleaseScriptObject(value.object, objectType);
@@ -165,6 +163,18 @@ void DictionaryValue::report() const {
 }
 
 // One chain for each thread that runs scripts.
+void DictionaryValue::retire() {
+    endReplacements();
+    DictionaryValue gone;
+    swap(gone);
+}
+
+void DictionaryValue::endReplacements() const {
+    for (Replacement* replacement = Replacement::innermost; replacement; replacement = replacement->outer)
+        if (replacement->value == this)
+            replacement->value = nullptr;
+}
+
 thread_local DictionaryValue::Replacement* DictionaryValue::Replacement::innermost = nullptr;
 
 DictionaryValue::Replacement::Replacement(const DictionaryValue& value)

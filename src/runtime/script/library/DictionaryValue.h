@@ -49,6 +49,10 @@ public:
     /// Tells the garbage collector of the object, if there is one.
     void report() const;
 
+    /// Lets go of what the value held, for a value that its dictionary removed while script code may still reach it.
+    /// An assignment to it that is under way counts it as destroyed.
+    void retire();
+
 private:
     /// Lasts while a value's successor is made, and learns whether the value is destroyed meanwhile.
     class Replacement {
@@ -71,6 +75,8 @@ private:
     };
 
     void swap(DictionaryValue& other) noexcept;
+    /// Tells the replacements under way that this value is gone.
+    void endReplacements() const;
     [[nodiscard]] bool getHandle(asIScriptEngine& engine, void** out, int wanted) const;
     [[nodiscard]] int64_t toInteger() const;
 

@@ -62,6 +62,7 @@ ElementType::ElementType(asIScriptEngine& engine, int typeId) : engine(&engine),
     objectType = engine.GetTypeInfoById(typeId);
     string = (typeId & ~HANDLE_BITS) == engine.GetStringFactoryReturnTypeId();
     scriptClass = objectType->GetFlags() & asOBJ_SCRIPT_OBJECT;
+    dictionaryValue = std::string_view(objectType->GetName()) == "DictionaryValue";
     findMethods();
 }
 

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] bool isScriptClass() const { return scriptClass; }
     /// True for `String` and for handles to it.
     [[nodiscard]] bool isString() const { return string; }
+    /// True for the values of a dictionary, held by value.
+    [[nodiscard]] bool isDictionaryValue() const { return dictionaryValue; }
 
     [[nodiscard]] const Method& getCompareMethod() const { return compareMethod; }
     [[nodiscard]] const Method& getEqualsMethod() const { return equalsMethod; }
@@ -110,6 +112,7 @@ private:
     uint32_t slotSize = sizeof(void*);
     bool string = false;
     bool scriptClass = false;
+    bool dictionaryValue = false;
     Method compareMethod;
     Method equalsMethod;
     Method hashMethod;

@@ -26,4 +26,22 @@ private:
     void* object;
 };
 
+/// Where the script code that a container lent a reference to stood in the calls of its context. The code is done with
+/// the reference once the container is used no deeper in those calls, or from another context.
+struct LoanDepth {
+    /// Where the running script stands. Without one, the loan ends at once.
+    static LoanDepth here() {
+        const asIScriptContext* context = asGetActiveContext();
+        return {context, context ? context->GetCallstackSize() : 0};
+    }
+
+    [[nodiscard]] bool ended() const {
+        const asIScriptContext* active = asGetActiveContext();
+        return !context || active != context || active->GetCallstackSize() <= depth;
+    }
+
+    const asIScriptContext* context = nullptr;
+    asUINT depth = 0;
+};
+
 } // namespace Zorvik

@@ -1,6 +1,7 @@
 #include "runtime/script/library/ScriptContainer.h"
 
 #include "runtime/script/ScriptClass.h"
+#include "runtime/script/library/DictionaryValue.h"
 
 #include <utility>
 
@@ -9,6 +10,7 @@ namespace Zorvik {
 namespace {
 
 constexpr asPWORD SUBTYPES_USER_DATA = 1000;
+constexpr asPWORD ORPHANS_USER_DATA = 1004;
 
 } // namespace
 
@@ -29,8 +31,11 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
         held->addRef();
     }
     // What a container whose elements have no script code lent runs none as it goes.
-    if (loans == Loans::Settle)
+    if (loans == Loans::Settle) {
         container.settle();
+        if (!orphans.empty())
+            settleOrphans([](const Loan& loan) { return mayGo(loan, false); });
+    }
 }
 
 ScriptContainer::Hold::~Hold() {
@@ -42,7 +47,13 @@ void ScriptContainer::installCleanup(asIScriptEngine& engine) {
     engine.SetTypeInfoUserDataCleanupCallback(
         [](asITypeInfo* discarded) { delete static_cast<Subtypes*>(discarded->GetUserData(SUBTYPES_USER_DATA)); },
         SUBTYPES_USER_DATA);
+    // A context that goes ends the loans that were made in it.
+    engine.SetContextUserDataCleanupCallback(
+        [](asIScriptContext* discarded) { settleOrphans([&](const Loan& loan) { return loan.context == discarded; }); },
+        ORPHANS_USER_DATA);
 }
+
+thread_local std::vector<ScriptContainer::Orphan> ScriptContainer::orphans;
 
 ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subtypesOf(type)) {
     type.AddRef();
@@ -55,22 +66,74 @@ ScriptContainer::~ScriptContainer() {
 
 void* ScriptContainer::lend(const ElementType& type, void* slot) const {
     const Element element = type.load(slot);
-    const bool byValue = type.isObject() && type.isScriptClass();
-    if ((type.isHandle() || byValue) && element.object) {
+    const LoanDepth depth = type.isObject() ? LoanDepth::here() : LoanDepth{};
+    // Other objects held by value have no count of references, and the container owns them until it lets go.
+    const bool counted = type.isHandle() || type.isScriptClass();
+    if (element.object && (counted || depth.context)) {
         if (lent.type)
             moreLent.push_back(lent);
-        const asIScriptContext* context = byValue ? asGetActiveContext() : nullptr;
-        lent = {&type, element, context, context ? context->GetCallstackSize() : 0};
-        type.addRef(element);
+        lent = {&type, element, depth.context, depth.depth, counted};
+        if (counted)
+            type.addRef(element);
     }
     return type.valueIn(slot);
 }
 
-bool ScriptContainer::mayGo(const Loan& loan, bool all) {
-    if (all || !loan.context)
+void ScriptContainer::releaseElement(const ElementType& type, Element element) const {
+    if (lent.type && type.isObject() && !type.isScriptClass() && element.object) {
+        const auto takeOver = [&](Loan& loan) {
+            if (loan.owned || loan.element.object != element.object)
+                return false;
+            // A loan that has ended mustn't take over an object that comes later at the same address.
+            if (mayGo(loan, false))
+                loan.element.object = nullptr;
+            else
+                loan.owned = true;
+            return loan.owned;
+        };
+        bool taken = takeOver(lent);
+        for (auto loan = moreLent.begin(); !taken && loan != moreLent.end(); ++loan)
+            taken = takeOver(*loan);
+        // A dictionary value is kept empty, as its dictionary keeps one, so that an assignment to it stores nothing.
+        if (taken && type.isDictionaryValue())
+            static_cast<DictionaryValue*>(element.object)->retire();
+        if (taken)
+            return;
+    }
+    type.release(element);
+}
+
+void ScriptContainer::endLoan(const Loan& loan, bool all) const {
+    if (!loan.owned)
+        return;
+    if (all && !mayGo(loan, false) && !loan.type->isHandle() && !loan.type->isScriptClass()) {
+        // The engine may still read the object once the code that the container's destructor ran is done.
+        type->AddRef();
+        orphans.push_back({loan, type});
+        const_cast<asIScriptContext*>(loan.context)->SetUserData(&orphans, ORPHANS_USER_DATA);
+        return;
+    }
+    loan.type->release(loan.element);
+}
+
+template <class Ended>
+void ScriptContainer::settleOrphans(Ended ended) {
+    // Releasing runs script code, which may orphan more.
+    std::vector<Orphan> settled;
+    std::erase_if(orphans, [&](const Orphan& orphan) {
+        if (!ended(orphan.loan))
+            return false;
+        settled.push_back(orphan);
         return true;
-    const asIScriptContext* context = asGetActiveContext();
-    return context != loan.context || context->GetCallstackSize() <= loan.depth;
+    });
+    for (const Orphan& orphan : settled) {
+        orphan.loan.type->release(orphan.loan.element);
+        orphan.containerType->Release();
+    }
+}
+
+bool ScriptContainer::mayGo(const Loan& loan, bool all) {
+    return all || LoanDepth{loan.context, loan.depth}.ended();
 }
 
 std::optional<ScriptContainer::Loan> ScriptContainer::takeSettled(bool all) const {
@@ -95,14 +158,15 @@ std::optional<ScriptContainer::Loan> ScriptContainer::takeSettled(bool all) cons
 void ScriptContainer::settleLoans(bool all) const {
     // Letting go may run script code that lends more.
     while (const std::optional<Loan> loan = takeSettled(all))
-        loan->type->release(loan->element);
+        endLoan(*loan, all);
 }
 
 void ScriptContainer::reportLent() const {
-    if (lent.type)
+    if (lent.type && lent.owned)
         lent.type->report(lent.element);
     for (const Loan& loan : moreLent)
-        loan.type->report(loan.element);
+        if (loan.owned)
+            loan.type->report(loan.element);
 }
 
 bool ScriptContainer::mayChange() const {

@@ -24,7 +24,10 @@ namespace Zorvik {
 /// holds the handle in a slot that it lends until its next operation: no script code runs while the engine stores into
 /// the slot, and the object that the store replaced goes then. An object of a script class that the container holds
 /// by value is used where it was lent, as in `x = c[i]`, and the script methods that it is passed to may empty the
-/// container. So the container holds it until an operation of its own runs no deeper in the script's calls.
+/// container. So the container holds it until an operation of its own runs no deeper in the script's calls. Any other
+/// object held by value, such as a weak reference, is used in the same way, and the engine may read it after it has let
+/// go of an argument whose destructor changes or drops the container: such an object that the container lets go of
+/// while it is lent stays alive as long, past the container itself if need be.
 class ScriptContainer : public ScriptCounted {
 public:
     [[nodiscard]] asITypeInfo* getType() const { return type; }
@@ -123,6 +126,9 @@ protected:
     }
     /// Tells the garbage collector of what `lend` holds.
     void reportLent() const;
+    /// Releases an element that the container no longer holds, unless it is an object that is lent by value: that is
+    /// released when the loan ends.
+    void releaseElement(const ElementType& type, Element element) const;
 
     /// Sorts the elements in these slots of the container.
     void sortSlots(const std::vector<void*>& slots, bool ascending);
@@ -146,7 +152,16 @@ private:
         /// Where the script that took an object held by value stood, in the calls of its context. Null for a handle.
         const asIScriptContext* context;
         asUINT depth;
+        /// Whether the loan holds a reference: always for a handle or an object of a script class, and for any other
+        /// object once the container has let go of it.
+        bool owned;
     };
+
+    /// Releases what a loan owns, or keeps it for as long as the loan lasts when the container goes.
+    void endLoan(const Loan& loan, bool all) const;
+    /// Releases the objects that outlived their containers and whose loans `ended` says have ended.
+    template <class Ended>
+    static void settleOrphans(Ended ended);
 
     [[nodiscard]] static bool mayGo(const Loan& loan, bool all);
     /// Takes the last loan that may go out of the list.
@@ -158,6 +173,13 @@ private:
     /// The last loan. The earlier ones that are still held, when script code lent more meanwhile, are in `moreLent`.
     mutable Loan lent{};
     mutable std::vector<Loan> moreLent;
+    /// Objects lent by containers that went while their loans lasted.
+    struct Orphan {
+        Loan loan;
+        /// The type of the container, which holds that of the object.
+        asITypeInfo* containerType;
+    };
+    static thread_local std::vector<Orphan> orphans;
 };
 
 } // namespace Zorvik

@@ -71,7 +71,7 @@ public:
         const auto place = position(index);
         const Element removed = *place;
         store.erase(place);
-        elementType().release(removed);
+        releaseElement(elementType(), removed);
     }
     void popFront() { erase(0); }
     void popBack() {
@@ -134,8 +134,8 @@ public:
 private:
     explicit ScriptSequence(asITypeInfo& type) : ScriptContainer(type) {}
     ~ScriptSequence() override {
-        settleAll();
         releaseAll(store);
+        settleAll();
     }
 
     /// Counts from the nearer end, so that both ends of a list are reached at once.
@@ -148,7 +148,7 @@ private:
         if (!element)
             return false;
         if (!checkIndex(index, store.size() + 1) || !mayChange()) {
-            elementType().release(*element);
+            releaseElement(elementType(), *element);
             return false;
         }
         store.insert(position(index), *element);
@@ -157,7 +157,7 @@ private:
 
     void releaseAll(const Store& elements) const {
         for (const Element element : elements)
-            elementType().release(element);
+            releaseElement(elementType(), element);
     }
 
     Store store;

@@ -190,8 +190,8 @@ private:
 
     explicit ScriptTable(asITypeInfo& type) : ScriptContainer(type), store(emptyStore()) {}
     ~ScriptTable() override {
-        settleAll();
         releaseAll(store);
+        settleAll();
     }
 
     [[nodiscard]] Store emptyStore() const {
@@ -277,8 +277,8 @@ private:
     }
 
     void releaseEntry(Element key, Element value) const {
-        elementType().release(key);
-        mappedType().release(value);
+        releaseElement(elementType(), key);
+        releaseElement(mappedType(), value);
     }
 
     void releaseAll(const Store& entries) const {
