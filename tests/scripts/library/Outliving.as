@@ -304,6 +304,26 @@ void dictionaryAssignmentsToAValueThatGoes() {
     @dictionary = null;
 }
 
+/// The result of an assignment to `d[k]` whose argument, which the engine lets go of before it reads the result,
+/// removes `k` as it goes.
+void dictionaryAssignmentsWhoseArgumentGoes() {
+    const Array<Action@> changes = {
+        function() { dictionary.delete("k"); },
+        function() { dictionary.deleteAll(); },
+        function() { dictionary = Dictionary(); }
+    };
+    for (uint change = 0; change < changes.length(); ++change) {
+        @dictionary = Dictionary();
+        dictionary["k"] = 1;
+        @onLeaving = changes[change];
+        Leaver@ got = cast<Leaver>(dictionary["k"] = Leaver(3));
+        @onLeaving = null;
+        check(got is null || got.tag == 3, "the result after change " + change);
+        check(!dictionary.exists("k"), "the dictionary after change " + change);
+    }
+    @dictionary = null;
+}
+
 Array<weakref<Leaver>>@ weakArray;
 Vector<weakref<Leaver>>@ weakVector;
 Deque<weakref<Leaver>>@ weakDeque;
@@ -439,6 +459,7 @@ void test() {
     checkLeavesNothing(storesWhileTheOldHandleChangesItsContainer, "stores while the old handle changes its container");
     checkLeavesNothing(copiesOfAnElementThatItsContainerLets, "copies of an element that its container lets go");
     checkLeavesNothing(dictionaryAssignmentsToAValueThatGoes, "dictionary assignments to a value that goes");
+    checkLeavesNothing(dictionaryAssignmentsWhoseArgumentGoes, "dictionary assignments whose argument goes");
     checkLeavesNothing(storesWhoseArgumentChangesItsContainer, "stores whose argument changes its container");
     checkLeavesNothing(throwingHashes, "throwing hashes");
 }

@@ -4,6 +4,7 @@
 #include "runtime/script/library/InitList.h"
 #include "runtime/script/library/PortableClass.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Zorvik {
@@ -68,6 +69,7 @@ CScriptDictionary* CScriptDictionary::createFromList(asIScriptEngine& engine, vo
 CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
     if (&other == this || !mayChange())
         return *this;
+    settle();
     Entries copies;
     {
         const Walk walk(other);
@@ -76,6 +78,7 @@ CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
     }
     // What this held is released once the walk is over, so that its destructors may change the other dictionary.
     entries.swap(copies);
+    retireLent(copies);
     return *this;
 }
 
@@ -90,17 +93,62 @@ void CScriptDictionary::set(const String& key, const void* reference, int typeId
 
 DictionaryValue* CScriptDictionary::atOrInsert(const String& key) {
     if (const auto entry = entries.find(key); entry != entries.end())
-        return &entry->second;
-    return mayChange() ? &entries[key] : nullptr;
+        return const_cast<DictionaryValue*>(lend(entry->second));
+    return mayChange() ? const_cast<DictionaryValue*>(lend(entries[key])) : nullptr;
 }
 
 bool CScriptDictionary::remove(const String& key) {
-    return mayChange() && !entries.extract(key).empty();
+    if (!mayChange())
+        return false;
+    settle();
+    Entries::node_type entry = entries.extract(key);
+    if (entry.empty())
+        return false;
+    retire(std::move(entry));
+    return true;
 }
 
 void CScriptDictionary::deleteAll() {
-    if (mayChange())
-        Entries().swap(entries);
+    if (!mayChange())
+        return;
+    settle();
+    Entries removed;
+    removed.swap(entries);
+    retireLent(removed);
+}
+
+void CScriptDictionary::settle() const {
+    std::erase_if(lent, [](const Loan& loan) { return loan.depth.ended(); });
+    std::erase_if(retired, [](const Retired& entry) { return entry.depth.ended(); });
+}
+
+const DictionaryValue* CScriptDictionary::lend(const DictionaryValue& value) const {
+    settle();
+    if (const LoanDepth depth = LoanDepth::here(); depth.context)
+        lent.push_back({&value, depth});
+    return &value;
+}
+
+void CScriptDictionary::retire(Entries::node_type entry) {
+    const auto loan = std::ranges::find_if(lent, [&](const Loan& loan) { return loan.value == &entry.mapped(); });
+    if (loan == lent.end() || loan->depth.ended())
+        return;
+    const LoanDepth depth = loan->depth;
+    // Releasing the value runs script code, which may drop the dictionary.
+    const Hold hold(*this);
+    entry.mapped().retire();
+    retired.push_back({std::move(entry), depth});
+}
+
+void CScriptDictionary::retireLent(Entries& removed) {
+    if (lent.empty())
+        return;
+    const Hold hold(*this);
+    for (auto entry = removed.begin(); entry != removed.end();) {
+        const auto next = std::next(entry);
+        retire(removed.extract(entry));
+        entry = next;
+    }
 }
 
 bool CScriptDictionary::get(const String& key, void* out, int typeId) const {
@@ -111,7 +159,7 @@ bool CScriptDictionary::get(const String& key, void* out, int typeId) const {
 const DictionaryValue* CScriptDictionary::at(const String& key) const {
     const auto entry = entries.find(key);
     if (entry != entries.end())
-        return &entry->second;
+        return lend(entry->second);
     raiseScriptException("Invalid access to non-existing value");
     return nullptr;
 }

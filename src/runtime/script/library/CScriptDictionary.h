@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace Zorvik {
 
@@ -23,6 +24,10 @@ class CScriptArray;
 /// alive and looks the key up once the copy is made. Assigning to a value that indexing returned stores nothing when
 /// the copy removes that value, by deleting its key, emptying or replacing the dictionary or dropping it: the
 /// assignment raises a script exception instead.
+///
+/// The script engine reads the value that indexing or an assignment returned after it has let go of the arguments, and
+/// their destructors may remove the value too. So a value that is removed while the script code that indexing lent it
+/// to runs is kept, empty, until the dictionary is used again no deeper in that code's calls, or goes.
 class CScriptDictionary final : public ScriptCounted {
 public:
     /// The factories return a dictionary with one reference, which the garbage collector knows of.
@@ -85,9 +90,31 @@ private:
     /// Raises a script exception and returns false while the dictionary is copied.
     [[nodiscard]] bool mayChange() const;
 
+    /// A value that indexing returned.
+    struct Loan {
+        const DictionaryValue* value;
+        LoanDepth depth;
+    };
+    /// An entry removed while its value was lent.
+    struct Retired {
+        Entries::node_type entry;
+        LoanDepth depth;
+    };
+
+    /// Forgets the loans that have ended, and frees the entries that were kept for them. Runs no script code.
+    void settle() const;
+    [[nodiscard]] const DictionaryValue* lend(const DictionaryValue& value) const;
+    /// Keeps an entry that was taken out of the dictionary while its value is lent, and releases the value. Otherwise
+    /// the entry goes with the node.
+    void retire(Entries::node_type entry);
+    /// `retire` for the entries that were taken out all at once.
+    void retireLent(Entries& removed);
+
     asIScriptEngine& engine;
     Entries entries;
     mutable uint32_t walks = 0;
+    mutable std::vector<Loan> lent;
+    mutable std::vector<Retired> retired;
 };
 
 } // namespace Zorvik
