@@ -10,7 +10,6 @@ namespace Zorvik {
 namespace {
 
 constexpr asPWORD SUBTYPES_USER_DATA = 1000;
-constexpr asPWORD ORPHANS_USER_DATA = 1004;
 
 } // namespace
 
@@ -31,11 +30,8 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
         held->addRef();
     }
     // What a container whose elements have no script code lent runs none as it goes.
-    if (loans == Loans::Settle) {
+    if (loans == Loans::Settle)
         container.settle();
-        if (!orphans.empty())
-            settleOrphans([](const Loan& loan) { return mayGo(loan, false); });
-    }
 }
 
 ScriptContainer::Hold::~Hold() {
@@ -47,13 +43,7 @@ void ScriptContainer::installCleanup(asIScriptEngine& engine) {
     engine.SetTypeInfoUserDataCleanupCallback(
         [](asITypeInfo* discarded) { delete static_cast<Subtypes*>(discarded->GetUserData(SUBTYPES_USER_DATA)); },
         SUBTYPES_USER_DATA);
-    // A context that goes ends the loans that were made in it.
-    engine.SetContextUserDataCleanupCallback(
-        [](asIScriptContext* discarded) { settleOrphans([&](const Loan& loan) { return loan.context == discarded; }); },
-        ORPHANS_USER_DATA);
 }
-
-thread_local std::vector<ScriptContainer::Orphan> ScriptContainer::orphans;
 
 ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subtypesOf(type)) {
     type.AddRef();
@@ -103,33 +93,9 @@ void ScriptContainer::releaseElement(const ElementType& type, Element element) c
     type.release(element);
 }
 
-void ScriptContainer::endLoan(const Loan& loan, bool all) const {
-    if (!loan.owned)
-        return;
-    if (all && !mayGo(loan, false) && !loan.type->isHandle() && !loan.type->isScriptClass()) {
-        // The engine may still read the object once the code that the container's destructor ran is done.
-        type->AddRef();
-        orphans.push_back({loan, type});
-        const_cast<asIScriptContext*>(loan.context)->SetUserData(&orphans, ORPHANS_USER_DATA);
-        return;
-    }
-    loan.type->release(loan.element);
-}
-
-template <class Ended>
-void ScriptContainer::settleOrphans(Ended ended) {
-    // Releasing runs script code, which may orphan more.
-    std::vector<Orphan> settled;
-    std::erase_if(orphans, [&](const Orphan& orphan) {
-        if (!ended(orphan.loan))
-            return false;
-        settled.push_back(orphan);
-        return true;
-    });
-    for (const Orphan& orphan : settled) {
-        orphan.loan.type->release(orphan.loan.element);
-        orphan.containerType->Release();
-    }
+void ScriptContainer::endLoan(const Loan& loan) {
+    if (loan.owned)
+        loan.type->release(loan.element);
 }
 
 bool ScriptContainer::mayGo(const Loan& loan, bool all) {
@@ -158,7 +124,7 @@ std::optional<ScriptContainer::Loan> ScriptContainer::takeSettled(bool all) cons
 void ScriptContainer::settleLoans(bool all) const {
     // Letting go may run script code that lends more.
     while (const std::optional<Loan> loan = takeSettled(all))
-        endLoan(*loan, all);
+        endLoan(*loan);
 }
 
 void ScriptContainer::reportLent() const {

@@ -26,8 +26,8 @@ namespace Zorvik {
 /// by value is used where it was lent, as in `x = c[i]`, and the script methods that it is passed to may empty the
 /// container. So the container holds it until an operation of its own runs no deeper in the script's calls. Any other
 /// object held by value, such as a weak reference, is used in the same way, and the engine may read it after it has let
-/// go of an argument whose destructor changes or drops the container: such an object that the container lets go of
-/// while it is lent stays alive as long, past the container itself if need be.
+/// go of an argument whose destructor changes the container: such an object that the container lets go of while it is
+/// lent stays alive as long. The engine holds the container itself until it has read the object.
 class ScriptContainer : public ScriptCounted {
 public:
     [[nodiscard]] asITypeInfo* getType() const { return type; }
@@ -157,11 +157,8 @@ private:
         bool owned;
     };
 
-    /// Releases what a loan owns, or keeps it for as long as the loan lasts when the container goes.
-    void endLoan(const Loan& loan, bool all) const;
-    /// Releases the objects that outlived their containers and whose loans `ended` says have ended.
-    template <class Ended>
-    static void settleOrphans(Ended ended);
+    /// Releases what a loan owns.
+    static void endLoan(const Loan& loan);
 
     [[nodiscard]] static bool mayGo(const Loan& loan, bool all);
     /// Takes the last loan that may go out of the list.
@@ -173,13 +170,6 @@ private:
     /// The last loan. The earlier ones that are still held, when script code lent more meanwhile, are in `moreLent`.
     mutable Loan lent{};
     mutable std::vector<Loan> moreLent;
-    /// Objects lent by containers that went while their loans lasted.
-    struct Orphan {
-        Loan loan;
-        /// The type of the container, which holds that of the object.
-        asITypeInfo* containerType;
-    };
-    static thread_local std::vector<Orphan> orphans;
 };
 
 } // namespace Zorvik
