@@ -56,7 +56,13 @@ struct TextWriter {
     }
 
     void writeValue(auto number) { out << number; }
-    void writeValue(const std::string& text) { out << '"' << text << '"'; }
+    // As exporters do, a text file writes a quotation mark within a text as "&quot;".
+    void writeValue(const std::string& text) {
+        out << '"';
+        for (const char c : text)
+            c == '"' ? out << "&quot;" : out << c;
+        out << '"';
+    }
 
     template <class T>
     void writeValue(const std::vector<T>& array) {

@@ -289,6 +289,16 @@ TEST_F(FBX6Test, KeepsObjectsOfOneName) {
     EXPECT_NE(model->surfaces[0]->mesh, model->surfaces[1]->mesh);
 }
 
+TEST_F(FBX6Test, ReadsANameWithQuotationMarksAsTheBinaryFileHasIt) {
+    const FBX6File fbx6 = fbx6MeshFile("The \"Box\"", FBXFile::triangle({FBXFile::materialSlots({0})}), "Red \"1\"");
+    for (const std::string& bytes : {fbx6.text(), fbx6.binary()}) {
+        const SharedPtr<Model> model = load(bytes);
+        ASSERT_TRUE(model) << testing::PrintToString(log.lines());
+        ASSERT_EQ(model->surfaces.count(), 1u);
+        EXPECT_EQ(model->surfaces[0]->name, "The \"Box\":Red \"1\"");
+    }
+}
+
 TEST_F(FBX6Test, ATakeNamesBonesOfOneNameInTurn) {
     using Record = FBXFile::Record;
     FBX6File fbx6 = fbx6MeshFile("Body", {});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +76,8 @@ struct FBXDocument {
 
     int64_t version = FIRST_VERSION_7; ///< Such as 6100 or 7400. A text file may not say.
     FBXRecord root;                    ///< Unnamed. Its children are the file's sections.
+    /// The texts of a text file that escape a character, as they read. Records refer into them too.
+    std::vector<std::unique_ptr<std::string>> unescapedTexts = {};
 };
 
 /// Throws unless the version is one whose records this reader understands: 6000 to 7999.

@@ -56,13 +56,12 @@ public:
     }
 
     FBXDocument parse() {
-        FBXDocument document;
         while (peek() != END)
             readRecord(document.root, 0);
         if (const FBXRecord* version = document.root["FBXHeaderExtension"].find("FBXVersion"))
             document.version = version->integer();
         checkFBXVersion(document.version);
-        return document;
+        return std::move(document);
     }
 
 private:
@@ -120,6 +119,20 @@ private:
         return file.substr(start, position++ - start);
     }
 
+    /// A text file writes a `"` within a text as "&quot;", where a binary file has the character itself.
+    std::string_view unescape(std::string_view text) {
+        constexpr std::string_view QUOTE = "&quot;";
+        if (text.find(QUOTE) == std::string_view::npos)
+            return text;
+        std::string& unescaped = *document.unescapedTexts.emplace_back(std::make_unique<std::string>());
+        for (size_t at = 0; at < text.size();) {
+            const bool isQuote = text.substr(at).starts_with(QUOTE);
+            unescaped += isQuote ? '"' : text[at];
+            at += isQuote ? QUOTE.size() : 1;
+        }
+        return unescaped;
+    }
+
     void readRecord(FBXRecord& parent, uint32_t depth) {
         if (depth == FBXRecord::MAX_DEPTH)
             fail("The records are nested too deeply");
@@ -138,7 +151,7 @@ private:
         while (accept(',')) {
         }
         if (accept('"')) {
-            record.values.push_back({.type = FBXValue::Type::Text, .bytes = readUpTo('"')});
+            record.values.push_back({.type = FBXValue::Type::Text, .bytes = unescape(readUpTo('"'))});
             return true;
         }
         if (accept('*')) {
@@ -233,6 +246,7 @@ private:
 
     std::string_view file;
     size_t position;
+    FBXDocument document;
 };
 
 } // namespace
