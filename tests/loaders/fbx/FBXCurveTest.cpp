@@ -1,5 +1,6 @@
 #include "FBXFixture.h"
 
+#include <atomic>
 #include <bit>
 #include <fstream>
 
@@ -280,8 +281,37 @@ TEST_F(FBXCurveTest, KeysThatMakeNoSenseStillGiveFiniteValues) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's allocator holds on to what is freed, and guards every block, so the process's size says little. Its
+// hooks tell the bytes in use instead, whatever the allocator keeps besides.
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* block);
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                              void (*onFree)(const volatile void*));
+}
+
+constinit std::atomic<int64_t> bytesInUse = 0;
+constinit std::atomic<int64_t> mostBytesInUse = 0;
+
+void countMalloc(const volatile void*, size_t size) {
+    const int64_t now = bytesInUse += static_cast<int64_t>(size);
+    for (int64_t most = mostBytesInUse; now > most && !mostBytesInUse.compare_exchange_weak(most, now);) {
+    }
+}
+
+void countFree(const volatile void* block) {
+    bytesInUse -= static_cast<int64_t>(__sanitizer_get_allocated_size(block));
+}
+
+/// The most heap that has been in use since the last call, which forgets it. Blocks made before the first call may
+/// be freed later, so only the difference of two calls means anything.
+int64_t peakSinceLast() {
+    [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
+    return mostBytesInUse.exchange(bytesInUse);
+}
+#else
 /// The most memory that the process has held since the last call, which forgets it.
-size_t residentPeakSinceLast() {
+int64_t peakSinceLast() {
     malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string word;
@@ -290,13 +320,11 @@ size_t residentPeakSinceLast() {
     size_t kilobytes = 0;
     status >> kilobytes;
     std::ofstream("/proc/self/clear_refs") << "5";
-    return kilobytes * 1024;
+    return static_cast<int64_t>(kilobytes) * 1024;
 }
+#endif
 
 TEST_F(FBXCurveTest, FBX6KeysTakeAFewTimesTheMemoryOfTheirText) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "A sanitizer's allocator holds on to what is freed";
-#endif
     constexpr int KEY_COUNT = 300'000;
     constexpr double MOST_PER_BYTE = 8.0;
     std::string text = kneeTake({int64_t{0}, 0.0, 'L'}).text();
@@ -308,12 +336,12 @@ TEST_F(FBXCurveTest, FBX6KeysTakeAFewTimesTheMemoryOfTheirText) {
         keys += concat(i == 0 ? "" : "\n,", int64_t(i) * 100'000, ",", i % 7, ",", kinds[i % 5]).c_str();
     text.replace(list, std::string_view("Key: 0, 0, L").size(), keys);
 
-    residentPeakSinceLast();
-    const size_t before = residentPeakSinceLast();
+    peakSinceLast();
+    const int64_t before = peakSinceLast();
     loaded = load(text);
-    const size_t peak = residentPeakSinceLast();
+    const int64_t peak = peakSinceLast();
     ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
-    EXPECT_LT(double(peak - std::min(peak, before)), MOST_PER_BYTE * double(text.size())) << text.size() << " bytes";
+    EXPECT_LT(double(peak - before), MOST_PER_BYTE * double(text.size())) << text.size() << " bytes";
 }
 
 } // namespace
