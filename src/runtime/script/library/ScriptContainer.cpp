@@ -62,7 +62,7 @@ void* ScriptContainer::lend(const ElementType& type, void* slot) const {
     if (element.object && (counted || depth.context)) {
         if (lent.type)
             moreLent.push_back(lent);
-        lent = {&type, element, depth.context, depth.depth, counted};
+        lent = {&type, element, depth, counted};
         if (counted)
             type.addRef(element);
     }
@@ -99,7 +99,7 @@ void ScriptContainer::endLoan(const Loan& loan) {
 }
 
 bool ScriptContainer::mayGo(const Loan& loan, bool all) {
-    return all || LoanDepth{loan.context, loan.depth}.ended();
+    return all || loan.depth.ended();
 }
 
 std::optional<ScriptContainer::Loan> ScriptContainer::takeSettled(bool all) const {

@@ -2,6 +2,7 @@
 
 #include "runtime/script/library/ElementComparer.h"
 #include "runtime/script/library/ElementType.h"
+#include "runtime/script/library/KeepAlive.h"
 #include "runtime/script/library/ScriptCounted.h"
 
 #include <optional>
@@ -149,9 +150,8 @@ private:
     struct Loan {
         const ElementType* type;
         Element element;
-        /// Where the script that took an object held by value stood, in the calls of its context. Null for a handle.
-        const asIScriptContext* context;
-        asUINT depth;
+        /// Where the script that took an object held by value stood. None for a handle.
+        LoanDepth depth;
         /// Whether the loan holds a reference: always for a handle or an object of a script class, and for any other
         /// object once the container has let go of it.
         bool owned;
