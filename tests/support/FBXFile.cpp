@@ -464,7 +464,8 @@ FBX6File fbx6MeshFile(const std::string& name, FBXFile::Records geometry, const 
     return file;
 }
 
-constexpr int32_t AUTOMATIC_SLOPES = 0x8, TENSION_CONTINUITY_BIAS = 0x208, BOTH_WEIGHTED = 0x3000000;
+/// FBX 6's automatic keys, as FBX 7 writes them: time-independent and progressively clamped.
+constexpr int32_t AUTOMATIC_SLOPES = 0x6008, TENSION_CONTINUITY_BIAS = 0x208, BOTH_WEIGHTED = 0x3000000;
 
 /// Enough keys in one list that a text file keeps them as one array.
 constexpr size_t SWAY_KEY_COUNT = 13;

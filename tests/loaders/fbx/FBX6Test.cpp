@@ -157,10 +157,12 @@ TEST_F(FBX6Test, ReadsKeysOfEveryKind) {
     const SharedPtr<Model> model = load(fbx6.text());
     ASSERT_TRUE(model) << testing::PrintToString(log.lines());
     auto& walk = dynamic_cast<ModelAnimation&>(**model->animations.get("Walk"));
-    // The knee turns about z by its pre-rotation of 10 degrees and then by the key.
+    // The knee turns about z by its pre-rotation of 10 degrees and then by the key, but for the constant-next key,
+    // which shows the next key's value from its own time on.
     for (uint32_t key = 0; key < 5; ++key) {
         const Quaternion& turn = walk.getFrame(3 * key)->find(1)->get_quaternion();
-        EXPECT_NEAR(2 * std::atan2(turn.z, turn.w) * 180 / PI, 10.0 + 10 * key, 1e-3) << "key " << key;
+        const double shown = key == 3 ? 40.0 : 10.0 * key;
+        EXPECT_NEAR(2 * std::atan2(turn.z, turn.w) * 180 / PI, 10.0 + shown, 1e-3) << "key " << key;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <bit>
 #include <fstream>
+#include <limits>
 
 #include <malloc.h>
 
@@ -18,7 +19,7 @@ using Tokens = std::vector<Value>;
 
 constexpr int32_t AUTOMATIC = 0x8, USER = 0x408, BROKEN = 0xC08, TCB = 0x208, CLAMPED = 0x1008,
                   TIME_INDEPENDENT = 0x2008, PROGRESSIVE = 0x4008, RIGHT_WEIGHTED = 0x1000000,
-                  NEXT_LEFT_WEIGHTED = 0x2000000;
+                  NEXT_LEFT_WEIGHTED = 0x2000000, SPLIT_AUTOMATIC = 0x30000808;
 
 /// Two weights as a key's data packs them, in ten-thousandths.
 float weights(uint32_t right, uint32_t nextLeft) {
@@ -48,7 +49,7 @@ const std::vector<CurveCase>& curveCases() {
          {0, 10, 0},
          {AUTOMATIC, AUTOMATIC, AUTOMATIC},
          std::vector<float>(12),
-         {{'U', 'a', 'n'}, {'U', 'a', 'n'}, {'U', 'a', 'n'}},
+         {},
          {{15, 6.25}, {45, 6.25}}},
         // Through its neighbours 0; towards them 10 and -5, which count 2/3 and 1/3: s = 0 + (20/3 - 5/3) / 2 = 2.5.
         // At 2 s: (10 + 0) / 2 + (2.5 * 2 + 5 * 2) / 8.
@@ -57,8 +58,29 @@ const std::vector<CurveCase>& curveCases() {
          {0, 10, 0},
          {AUTOMATIC, AUTOMATIC, AUTOMATIC},
          std::vector<float>(12),
-         {{'U', 'a', 'n'}, {'U', 'a', 'n'}, {'U', 'a', 'n'}},
+         {},
          {{15, 5.9375}, {60, 6.875}}},
+        // FBX 6's automatic keys. The ends lie flat; the middle key takes the slope through its neighbours, 30 / 3 =
+        // 10, which leaves its handles, 1/3 s and 2/3 s long, short of both neighbours' values. At 0.5 s:
+        // 5 + (0 - 10) / 8; at 2 s, over 2 s: 20 + 2 (10 - 0) / 8.
+        {"automatic, independent of time and progressively clamped",
+         {0, 1, 3},
+         {0, 10, 30},
+         {TIME_INDEPENDENT | PROGRESSIVE, TIME_INDEPENDENT | PROGRESSIVE, TIME_INDEPENDENT | PROGRESSIVE},
+         std::vector<float>(12),
+         {{'U', 'a', 'n'}, {'U', 'a', 'n'}, {'U', 'a', 'n'}},
+         {{15, 3.75}, {60, 22.5}}},
+        // Split automatic keys with velocity bits, as MotionBuilder writes them, are automatic: their floats are
+        // biases.
+        // The middle key's left bias of -50% moves its slope, 0, halfway to 10, its right one of 50% halfway to -10;
+        // the ends take 10 and -10. At 0.5 s: 5 + (10 - 5) / 8; at 1.5 s: 5 + (-5 + 10) / 8.
+        {"automatic, broken",
+         {0, 1, 2},
+         {0, 10, 0},
+         {SPLIT_AUTOMATIC, SPLIT_AUTOMATIC, SPLIT_AUTOMATIC},
+         {0, 50, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 5.625}, {45, 5.625}}},
         // Just the slope through the neighbours, 0.
         {"automatic, independent of time",
          {0, 1, 3},
@@ -160,7 +182,31 @@ const std::vector<CurveCase>& curveCases() {
          std::vector<float>(8),
          {{'C', 'n'}, {'C', 'n'}},
          {{15, 10}, {30, 10}}},
+        // At its own time, a key shows the next one's value.
+        {"constant next at each key",
+         {0, 1, 2},
+         {0, 10, -5},
+         {0x102, 0x102, 0x102},
+         std::vector<float>(12),
+         {{'C', 'n'}, {'C', 'n'}, {'C', 'n'}},
+         {{0, 10}, {15, 10}, {30, -5}, {45, -5}, {60, -5}}},
         {"linear", {0, 1}, {0, 10}, {0x4, 0x4}, std::vector<float>(8), {{'L'}, {'L'}}, {{15, 5}}},
+        // A cubic stretch into a key that isn't cubic ends in the slope that the key before stores, -6: at 0.5 s
+        // 5 + (12 + 6) / 8.
+        {"user slopes into a constant key",
+         {0, 1, 2},
+         {0, 10, 0},
+         {USER, 0x2, 0x2},
+         {12, -6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {{'U', 's', 12.0, -6.0, 'n'}, {'C', 's'}, {'C', 's'}},
+         {{15, 7.25}, {45, 10}}},
+        {"user slopes into a linear key",
+         {0, 1, 2},
+         {0, 10, 0},
+         {USER, 0x4, 0x4},
+         {12, -6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {{'U', 's', 12.0, -6.0, 'n'}, {'L'}, {'L'}},
+         {{15, 7.25}, {45, 5}}},
     };
     return cases;
 }
@@ -276,6 +322,87 @@ TEST_F(FBXCurveTest, KeysThatMakeNoSenseStillGiveFiniteValues) {
                      {curve.seconds, curve.values, 0, curve.data, curve.flags});
         loaded = load(file.binary());
         ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        for (uint32_t frame = 0; frame <= 90; ++frame)
+            EXPECT_TRUE(std::isfinite(key(frame, 0).get_position().x)) << "frame " << frame;
+    }
+}
+
+// Keys that share one set of floats each read the shared next-left value by their own kind: the second automatic key
+// as a bias, the constant key after them as a slope.
+TEST_F(FBXCurveTest, KeysThatShareTheirFloatsReadThemByTheirOwnKind) {
+    file = {};
+    const FBXFile::Id node = file.add("AnimationCurveNode", "", "");
+    file.connect(node, file.layer(file.stack("Walk", 0, SPAN)));
+    file.connect(node, file.bone("Hip"), "Lcl Translation");
+    const FBXFile::Records keys = {
+        {"KeyTime", {std::vector<int64_t>{0, int64_t(FBXFile::SECOND), int64_t(2 * FBXFile::SECOND)}}},
+        {"KeyValueFloat", {std::vector<float>{0, 10, 0}}},
+        {"KeyAttrFlags", {Ints{AUTOMATIC, 0x2}}},
+        {"KeyAttrDataFloat", {std::vector<float>{0, 50, 0, 0, 0, 0, 0, 0}}},
+        {"KeyAttrRefCount", {Ints{2, 1}}}};
+    file.connect(file.add("AnimationCurve", "", "", {}, keys), node, "d|X");
+    // The first key takes 10, towards its neighbour. The second key's left bias of -50% moves its slope, 0, halfway
+    // to 10, and its right bias is 0; the constant key's left slope is 50. At 0.5 s: 5 + (10 - 5) / 8; at 1.5 s:
+    // 5 + (0 - 50) / 8.
+    for (const std::string& bytes : {file.binary(), file.text()}) {
+        loaded = load(bytes);
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        EXPECT_NEAR(key(15, 0).get_position().x, 5.625, TOLERANCE);
+        EXPECT_NEAR(key(45, 0).get_position().x, -1.25, TOLERANCE);
+        EXPECT_NEAR(key(75, 0).get_position().x, 0, TOLERANCE);
+    }
+}
+
+// Slopes and biases that are no finite number: an infinite one counts as the largest that a float holds, one that is
+// no number as 0, and the other side of the key keeps its own.
+TEST_F(FBXCurveTest, SlopesThatAreNoNumberStayFinite) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    constexpr float NAN_ = std::numeric_limits<float>::quiet_NaN();
+    constexpr double STEEPEST = std::numeric_limits<float>::max();
+    const std::vector<CurveCase> cases = {
+        // The middle key's right bias pulls its slope towards -10 without end, to -STEEPEST; its left side, unbiased,
+        // stays 0. At 0.5 s: 5 + (10 - 0) / 8; at 1.5 s: 5 + (-STEEPEST + 10) / 8.
+        {"an infinite bias",
+         {0, 1, 2},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         {0, 0, 0, 0, INF, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 6.25}, {45, 5 + (-STEEPEST + 10) / 8}}},
+        // The first key's right slope is 0: 5 + (0 + 6) / 8; the middle key's right slope STEEPEST: 5 + STEEPEST / 8.
+        {"user slopes that are no number or infinite",
+         {0, 1, 2},
+         {0, 10, 0},
+         {USER, USER, USER},
+         {NAN_, -6, 0, 0, INF, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 5.75}, {45, 5 + STEEPEST / 8}}},
+        // A bias that is no number is none: as "automatic".
+        {"a bias that is no number",
+         {0, 1, 2},
+         {0, 10, 0},
+         {AUTOMATIC, AUTOMATIC, AUTOMATIC},
+         {0, NAN_, 0, 0, NAN_, NAN_, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 6.25}, {45, 6.25}}},
+        {"tension, continuity and bias that are no number",
+         {0, 1, 2},
+         {0, 10, 30},
+         {TCB, TCB, TCB},
+         {0, 0, 0, 0, NAN_, INF, -INF, 0, 0, 0, 0, 0},
+         {},
+         {}},
+    };
+    for (const CurveCase& curve : cases) {
+        SCOPED_TRACE(curve.what);
+        file = {};
+        file.animate(file.layer(file.stack("Walk", 0, SPAN)), file.bone("Hip"), "Lcl Translation", 'X',
+                     {curve.seconds, curve.values, 0, curve.data, curve.flags});
+        loaded = load(file.binary());
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        for (const auto& [frame, value] : curve.samples)
+            EXPECT_NEAR(key(frame, 0).get_position().x, value, std::max(TOLERANCE, std::abs(value) * 1e-6))
+                << "frame " << frame;
         for (uint32_t frame = 0; frame <= 90; ++frame)
             EXPECT_TRUE(std::isfinite(key(frame, 0).get_position().x)) << "frame " << frame;
     }

@@ -111,9 +111,16 @@ struct Slopes {
 
 /// Keys that make no sense, such as huge biases, can ask for slopes steeper than a float holds. An infinite one would
 /// make its stretch no number at all, where the steepest that a float holds leaves it finite.
+/// One that is no number at all lies flat.
 float narrowSlope(double slope) {
     constexpr double STEEPEST = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(slope, -STEEPEST, STEEPEST));
+    return std::isnan(slope) ? 0.0f : static_cast<float>(std::clamp(slope, -STEEPEST, STEEPEST));
+}
+
+/// A slope, bias, tension or continuity in a file may be infinite or no number. An infinite one counts as the largest
+/// that a float holds, as finite but huge ones do, and one that is no number as 0.
+float finiteNumber(float number) {
+    return narrowSlope(static_cast<double>(number));
 }
 
 /// Kochanek and Bartels' slopes, from the slopes towards the neighbours.
@@ -151,6 +158,11 @@ public:
         const size_t start = size_t{runOfKey[key]} * KEY_DATA_SIZE;
         if (runOfKey[key] != NONE && start < data.size())
             std::copy_n(&data[start], std::min(KEY_DATA_SIZE, data.size() - start), numbers.begin());
+        // The packed weights are bits, but for tension, continuity and bias that float is the bias.
+        const bool weighs = !(flagsOf(key) & KeyFlags::TENSION_CONTINUITY_BIAS);
+        for (size_t i = 0; i < KEY_DATA_SIZE; ++i)
+            if (i != KEY_WEIGHTS || !weighs)
+                numbers[i] = finiteNumber(numbers[i]);
         return numbers;
     }
 
@@ -181,15 +193,21 @@ void shapeStretch(Key& key, int32_t flags, const KeyData& data) {
         key.endWeight = unpackWeight(weights >> 16);
 }
 
-/// A key's slopes on either side, by its own flags. What the previous key holds for this one's left side is `fromLeft`.
+/// A key's slopes on either side, by its own flags. What the previous key holds for this one's left side is `fromLeft`:
+/// a slope where this key has user slopes or none of its own, and a bias where its slopes are automatic. Automatic
+/// slopes are those of a cubic key without tension, continuity and bias and without user slopes; a broken one may have
+/// a bias of its own on either side.
 Slopes slopesOf(const std::vector<Key>& keys, size_t index, int32_t flags, const KeyData& data,
                 std::optional<float> fromLeft) {
     using namespace KeyFlags;
     const Surroundings at(keys, index);
     if (hasTensionContinuityBias(flags))
         return tensionContinuityBiasSlopes(at, data);
-    if (flags & (USER | BROKEN))
+    if (flags & USER)
         return {.left = fromLeft.value_or(data[0]), .right = data[0]};
+    // A cubic stretch into a key that isn't cubic still ends in a slope, which the key before it holds.
+    if (!(flags & CUBIC) && fromLeft)
+        return {.left = *fromLeft, .right = 0.0};
     const double leftBias = -fromLeft.value_or(0.0f);
     const double rightBias = data[0];
     const double leftWeight = index > 0 ? keys[index - 1].endWeight : Key::EVEN_WEIGHT;
@@ -353,6 +371,8 @@ Shape readCubic(KeyTokens& tokens) {
             shape.flags |= slopes->letter == 's' ? USER : USER | BROKEN;
         else if (slopes->letter == 't')
             shape.flags |= TENSION_CONTINUITY_BIAS;
+        else if (slopes->letter == 'a')
+            shape.flags |= TIME_INDEPENDENT | PROGRESSIVE_CLAMP; // As the FBX 7 form of the same keys says.
         const size_t stored =
             slopes->letter == 's' || slopes->letter == 'b' || slopes->letter == 't' || slopes->letter == 'a'
                 ? slopes->numbers.size()

@@ -17,10 +17,11 @@ constexpr int32_t CONSTANT = 0x2;
 constexpr int32_t LINEAR = 0x4;
 constexpr int32_t CUBIC = 0x8;
 constexpr int32_t CONSTANT_NEXT = 0x100; ///< With `CONSTANT`: the stretch holds the next key's value.
-// With `CUBIC`, where the slopes come from. Neither of these means automatic slopes.
+// With `CUBIC`, where the slopes come from: a cubic key with neither of these has automatic slopes.
 constexpr int32_t TENSION_CONTINUITY_BIAS = 0x200;
 constexpr int32_t USER = 0x400;
-constexpr int32_t BROKEN = 0x800;
+constexpr int32_t BROKEN =
+    0x800; ///< The two sides may differ: two slopes of a user key, two biases of an automatic one.
 // How automatic slopes are worked out.
 constexpr int32_t CLAMP = 0x1000;
 constexpr int32_t TIME_INDEPENDENT = 0x2000;
@@ -31,9 +32,10 @@ constexpr int32_t NEXT_LEFT_WEIGHTED = 0x2000000;
 } // namespace KeyFlags
 
 /// Floats of `KeyAttrDataFloat` for each run of keys: the right value, the next key's left value, two weights packed
-/// in ten-thousandths (the right one in the low 16 bits), and two velocities, which don't change the curve. The two
-/// values are slopes for user slopes, and biases of the automatic slope in percent otherwise; for tension, continuity
-/// and bias the first three floats are those three.
+/// in ten-thousandths (the right one in the low 16 bits), and two velocities, which don't change the curve. The right
+/// value is a slope for user slopes, and a bias of the automatic slope in percent for automatic ones; the next key
+/// reads the next-left value by its own kind, as a bias if its slopes are automatic and as a slope otherwise. For
+/// tension, continuity and bias the first three floats are those three.
 constexpr size_t KEY_DATA_SIZE = 4;
 /// The index of the packed weights among a key's floats.
 constexpr size_t KEY_WEIGHTS = 2;

@@ -82,6 +82,9 @@ double AnimationCurve::valueAt(int64_t time) const {
     const Key& from = *stretch.from;
     const double start = from.value;
     const double end = stretch.to->value;
+    // A key that takes the next one's value steps to it at its own time.
+    if (from.interpolation == Interpolation::ConstantNext && time >= from.time)
+        return end;
     if (stretch.fraction == 0.0)
         return start;
 
