@@ -7,6 +7,7 @@
 #include "scene/resources/ResourcePool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
@@ -21,8 +22,8 @@ constexpr int64_t MAX_FRAMES_TIMES_BONES = 10'000'000;
 constexpr int64_t SAMPLES_FOR_ANY_FILE = 200'000;
 constexpr int64_t SAMPLES_PER_FILE_BYTE = 8;
 
-/// The nodes above bones whose keys depend on where their parents are, placed once for each frame. Parents come
-/// before their children.
+/// The nodes above animated bones, placed once for each frame: a bone's keys are relative to where its parent is.
+/// Parents come before their children.
 class Lineage {
 public:
     explicit Lineage(const AnimationStack& stack) : stack(stack) {}
@@ -46,13 +47,13 @@ public:
     void moveTo(int64_t time) {
         for (const Mover& mover : movers) {
             placements[mover.entry] = mover.motion.placeAt(time, placements[mover.parentEntry]);
-            inverses[mover.entry] = placements[mover.entry].global.inverse();
+            transforms[mover.entry] = placements[mover.entry].global.toTransform();
         }
     }
 
     [[nodiscard]] const Placement& placementOf(uint32_t entry) const { return placements[entry]; }
     /// Of the entry's global transform.
-    [[nodiscard]] const Affine& inverseOf(uint32_t entry) const { return inverses[entry]; }
+    [[nodiscard]] const Transform& transformOf(uint32_t entry) const { return transforms[entry]; }
 
     /// What one frame costs, in samples.
     [[nodiscard]] int64_t getSampleCount() const {
@@ -73,7 +74,7 @@ private:
         const auto entry = static_cast<uint32_t>(placements.size());
         entries.emplace(&node, entry);
         placements.push_back({node.global, node.rig.rest[NP_SCALING]});
-        inverses.push_back(node.global.inverse());
+        transforms.push_back(node.global.toTransform());
         moves.push_back(false);
         // The root stays at the origin, and what neither moves itself nor has a parent that moves stays at rest.
         if (!node.parent)
@@ -89,7 +90,7 @@ private:
     const AnimationStack& stack;
     std::unordered_map<const ImportedNode*, uint32_t> entries;
     std::vector<Placement> placements;
-    std::vector<Affine> inverses;
+    std::vector<Transform> transforms;
     std::vector<bool> moves;
     std::vector<Mover> movers;
 };
@@ -98,10 +99,24 @@ struct AnimatedBone {
     uint32_t index;
     const ImportedNode* node;
     NodeMotion motion;
-    /// For a bone that doesn't inherit `RSrs`, its parent's entry in the lineage, and its own if it has one.
+    /// Its parent's entry in the lineage, and its own if it has one.
     std::optional<uint32_t> parentEntry;
     std::optional<uint32_t> ownEntry;
 };
+
+bool hasScale(const Transform& placement) {
+    const Vector3& scale = placement.get_scale();
+    return std::isnormal(scale.x) && std::isnormal(scale.y) && std::isnormal(scale.z);
+}
+
+/// The bone's entry, for which the skeleton's product `parent * entry` gives the bone's global placement `global`
+/// under a parent at `parent`. Where either has shear, which no product of placements can give, the closest placement
+/// is that of the product of matrices.
+Transform entryOf(const Affine& global, const Affine& parent, const Transform& parentPlacement) {
+    if (global.hasShear() || parent.hasShear() || !hasScale(parentPlacement))
+        return (parent.inverse() * global).toTransform();
+    return global.toTransform().relativeTo(parentPlacement);
+}
 
 bool hasKeyedScaling(const AnimationStack& stack, const ImportedNode& node) {
     for (const AnimationLayer& layer : stack.layers)
@@ -129,9 +144,8 @@ std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::sp
     for (uint32_t index = 0; index < boneNodes.size(); ++index) {
         const ImportedNode& node = *boneNodes[index];
         if (NodeMotion motion(stack, node); motion.isAnimated() || followsKeyedScaling(stack, node)) {
-            const bool onParent = node.rig.inheritance != Inheritance::RSrs && node.parent;
             bones.push_back({index, &node, std::move(motion),
-                             onParent ? std::optional(lineage.addParentOf(node)) : std::nullopt, std::nullopt});
+                             node.parent ? std::optional(lineage.addParentOf(node)) : std::nullopt, std::nullopt});
         }
     }
     // A bone that is also the parent of another is placed once for both.
@@ -164,15 +178,14 @@ void readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<
         Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
         transforms.reserve(static_cast<uint32_t>(bones.size()));
         for (const auto& [index, node, motion, parentEntry, ownEntry] : bones) {
-            Affine local;
-            if (ownEntry)
-                local = lineage.inverseOf(*parentEntry) * lineage.placementOf(*ownEntry).global;
-            else if (parentEntry)
-                local =
-                    lineage.inverseOf(*parentEntry) * motion.placeAt(time, lineage.placementOf(*parentEntry)).global;
-            else
-                local = motion.localAt(time);
-            transforms[index] = (local * node->geometric).toTransform();
+            if (!parentEntry) {
+                transforms[index] = (motion.localAt(time) * node->geometric).toTransform();
+                continue;
+            }
+            const Placement& parent = lineage.placementOf(*parentEntry);
+            const Affine global =
+                ownEntry ? lineage.placementOf(*ownEntry).global : motion.placeAt(time, parent).global;
+            transforms[index] = entryOf(global * node->geometric, parent.global, lineage.transformOf(*parentEntry));
         }
     }
 }

@@ -241,13 +241,14 @@ TEST_F(FBXNodePlacementTest, BonesThatUndoTheirParentsScalingArePosedAndBakedByT
     expectSameMap([&](const Vector3& p) { return hipAtRest(poses[2].transform.transformPoint(p)); }, toeAt(2),
                   "Toe's pose");
 
-    // Half way, Hip is stretched three times.
+    // Half way, Hip is stretched three times. The skeleton places each bone by its own product with its parent.
     const ModelKeyFrame& frame = *dynamic_cast<ModelAnimation&>(**loaded->animations.get("Walk")).getFrame(15);
-    const Plain hipHalfWay = hipAt(3);
-    const Plain kneeHalfWay = kneeAt(3);
-    expectSameMap([&](const Vector3& p) { return frame.find(0)->transformPoint(p); }, hipHalfWay, "Hip");
-    expectSameMap([&](const Vector3& p) { return hipHalfWay(frame.find(1)->transformPoint(p)); }, kneeHalfWay, "Knee");
-    expectSameMap([&](const Vector3& p) { return kneeHalfWay(frame.find(2)->transformPoint(p)); }, toeAt(3), "Toe");
+    const Transform hipPlace = *frame.find(0);
+    const Transform kneePlace = hipPlace * *frame.find(1);
+    const Transform toePlace = kneePlace * *frame.find(2);
+    expectSameMap([&](const Vector3& p) { return hipPlace.transformPoint(p); }, hipAt(3), "Hip");
+    expectSameMap([&](const Vector3& p) { return kneePlace.transformPoint(p); }, kneeAt(3), "Knee");
+    expectSameMap([&](const Vector3& p) { return toePlace.transformPoint(p); }, toeAt(3), "Toe");
 }
 
 TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyedScaling) {
@@ -283,8 +284,93 @@ TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyed
                 continue;
             }
             ASSERT_NE(knee, nullptr);
-            const Plain hipThen = hipAt(stretch);
-            expectSameMap([&](const Vector3& p) { return hipThen(knee->transformPoint(p)); }, kneeAt(stretch), "Knee");
+            const Transform kneeThen = *walk.getFrame(frame)->find(0) * *knee;
+            expectSameMap([&](const Vector3& p) { return kneeThen.transformPoint(p); }, kneeAt(stretch), "Knee");
+        }
+    }
+}
+
+// A parent stretched along X from 1 to 2 over a second, with children at (1, 0, 0) turned 45 degrees about Z: Zero of
+// inherit type 0, Two of type 2, and Tip one unit along Zero, held there by keys. Worked by hand for a stretch s:
+// Zero is R(45) * diag(s, 1, 1), Two R(45), both at (s, 0, 0); Tip is at (s, 0, 0) + R(45) (s, 0, 0), which is
+// (2 + sqrt 2, sqrt 2, 0) at the end. The skeleton's product of the entries has to give just that, in FBX 7 and 6.
+TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
+    using Record = FBXFile::Record;
+    const auto parent = file.bone("Parent");
+    const auto layer = file.layer(file.stack("Walk", 0, 1));
+    file.animate(layer, parent, "Lcl Scaling", 'X', {{0, 1}, {1, 2}});
+    for (const auto& [name, type] : {std::pair{"Zero", 0}, {"Two", 2}}) {
+        const auto child =
+            file.bone(name, parent,
+                      {{"Lcl Translation", {1, 0, 0}}, {"Lcl Rotation", {0, 0, 45}}, {"InheritType", {double(type)}}});
+        if (type == 0)
+            file.animate(layer, file.bone("Tip", child, {{"Lcl Translation", {1, 0, 0}}}), "Lcl Translation", 'X',
+                         {{0, 1}, {1, 1}});
+    }
+
+    FBX6File fbx6 = fbx6MeshFile("Body", {});
+    const auto bone = [&](const std::string& name, const std::string& above, Reals translation, Reals rotation,
+                          double type) {
+        Record properties{"Properties60", {}, {{"Property", {"InheritType", "enum", "", type}}}};
+        for (const auto& [property, numbers] : {std::pair{"Lcl Translation", translation}, {"Lcl Rotation", rotation}})
+            properties.children.push_back({"Property", {property, property, "A+", numbers[0], numbers[1], numbers[2]}});
+        fbx6.sections[1].children.push_back(
+            {"Model", {"Model::" + name, "Limb"}, {properties, {"TypeFlags", {"Skeleton"}}}});
+        fbx6.sections[2].children.push_back({"Connect", {"OO", "Model::" + name, "Model::" + above}});
+    };
+    bone("Parent", "Scene", {0, 0, 0}, {0, 0, 0}, 1);
+    bone("Zero", "Parent", {1, 0, 0}, {0, 0, 45}, 0);
+    bone("Tip", "Zero", {1, 0, 0}, {0, 0, 0}, 1);
+    bone("Two", "Parent", {1, 0, 0}, {0, 0, 45}, 2);
+    const auto keys = [](const std::string& name, const std::string& property, double from, double to) {
+        const Record x{"Channel",
+                       {"X"},
+                       {{"Default", {from}},
+                        {"KeyCount", {2}},
+                        {"Key", {int64_t{0}, from, 'L', int64_t(FBXFile::SECOND), to, 'L'}}}};
+        return Record{"Model", {"Model::" + name}, {{"Channel", {"Transform"}, {{"Channel", {property}, {x}}}}}};
+    };
+    fbx6.sections.push_back({"Takes",
+                             {},
+                             {{"Take",
+                               {"Walk"},
+                               {{"LocalTime", {int64_t{0}, int64_t(FBXFile::SECOND)}},
+                                keys("Parent", "S", 1, 2),
+                                keys("Tip", "T", 1, 1)}}}});
+
+    for (const auto& [form, bytes] : {std::pair{"FBX 7", file.binary()}, {"FBX 6", fbx6.text()}}) {
+        SCOPED_TRACE(form);
+        loaded = load(bytes);
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        const auto boneNamed = [&](const char* name) {
+            for (uint32_t i = 0; i < loaded->bindPoses.count(); ++i)
+                if (loaded->bindPoses[i].name == name)
+                    return i;
+            throw std::runtime_error(std::string("No bone ") + name);
+        };
+        auto& walk = dynamic_cast<ModelAnimation&>(**loaded->animations.get("Walk"));
+        for (const uint32_t frame : {0u, 15u, 30u}) {
+            SCOPED_TRACE(frame);
+            const double s = 1 + frame / 30.0;
+            const ModelKeyFrame& keyframe = *walk.getFrame(frame);
+            const auto entry = [&](const char* name) {
+                const Transform* found = keyframe.find(boneNamed(name));
+                if (!found)
+                    throw std::runtime_error(std::string("No entry for ") + name);
+                return *found;
+            };
+            const Transform parentPlace = entry("Parent");
+            const Transform zero = parentPlace * entry("Zero");
+            const Transform two = parentPlace * entry("Two");
+            const Transform tip = zero * entry("Tip");
+            const Quaternion turned({0, 0, 1}, float(std::numbers::pi / 4));
+            EXPECT_QUAT_NEAR(zero.get_quaternion(), turned);
+            EXPECT_VEC3_NEAR(zero.get_scale(), Vector3(s, 1, 1), 1e-5f);
+            EXPECT_VEC3_NEAR(zero.get_position(), Vector3(s, 0, 0), 1e-5f);
+            EXPECT_QUAT_NEAR(two.get_quaternion(), turned);
+            EXPECT_VEC3_NEAR(two.get_scale(), Vector3(1, 1, 1), 1e-5f);
+            EXPECT_VEC3_NEAR(two.get_position(), Vector3(s, 0, 0), 1e-5f);
+            EXPECT_VEC3_NEAR(tip.get_position(), Vector3(s + s / std::sqrt(2.0), s / std::sqrt(2.0), 0), 1e-5f);
         }
     }
 }

@@ -138,6 +138,19 @@ Affine Affine::orientation() const {
     return {.axes = {*x, *y, z}};
 }
 
+bool Affine::hasShear() const {
+    // Much less than a float's precision, and much more than what products of turns and scalings leave in doubles.
+    constexpr double SQUARE_ENOUGH = 1e-9;
+    for (size_t i = 0; i < 3; ++i) {
+        const Double3& a = axes[i];
+        const Double3& b = axes[(i + 1) % 3];
+        const double along = dot(a, b);
+        if (along * along > SQUARE_ENOUGH * SQUARE_ENOUGH * dot(a, a) * dot(b, b))
+            return true;
+    }
+    return false;
+}
+
 Transform Affine::toTransform() const {
     const float sign = determinantOf(*this) < 0.0 ? -1.0f : 1.0f;
     Vector3 scale;

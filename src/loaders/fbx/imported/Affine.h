@@ -41,6 +41,9 @@ struct Affine {
     /// its direction, and the Y axis stays in the plane that it spans with X. The identity if the axes are degenerate.
     [[nodiscard]] Affine orientation() const;
 
+    /// Whether its axes are out of square, which a `Transform` can't hold. An axis scaled to nothing is square to any.
+    [[nodiscard]] bool hasShear() const;
+
     /// Shear is lost. A mirroring gives three negative scale factors, so that an even scale stays even.
     [[nodiscard]] Transform toTransform() const;
 };
