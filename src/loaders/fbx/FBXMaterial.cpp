@@ -46,7 +46,7 @@ zMaterialType skinnedVariantOf(zMaterialType type) {
 
 } // namespace
 
-void FBXMaterial::read(const ImportedMaterial& source, const SharedPtr<Model>& target) {
+SharedPtr<Material> FBXMaterial::read(const ImportedMaterial& source, const SharedPtr<Model>& target) {
     model = target;
     const auto material = makeShared<Material>(MT_OPAQUE);
     material->setName(materialResourceName(*model, source.name));
@@ -56,7 +56,7 @@ void FBXMaterial::read(const ImportedMaterial& source, const SharedPtr<Model>& t
         material->set_type(skinnedVariantOf(material->get_type()));
     readDiffuseTexture(source, *material);
     material->color = diffuseColorOf(source);
-    materials.insert(material->getName(), material);
+    return material;
 }
 
 void FBXMaterial::readDiffuseTexture(const ImportedMaterial& source, Material& material) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Map.h"
 #include "loaders/fbx/FBXReader.h"
 
 namespace Zorvik {
@@ -12,15 +11,10 @@ class FBXMaterial : public FBXReader {
 public:
     using FBXReader::FBXReader;
 
-    void read(const ImportedMaterial& source, const SharedPtr<Model>& target);
-
-    /// All that were read, by resource name.
-    [[nodiscard]] const Map<String, SharedPtr<Material>>& getMaterials() const { return materials; }
+    SharedPtr<Material> read(const ImportedMaterial& source, const SharedPtr<Model>& target);
 
 private:
     void readDiffuseTexture(const ImportedMaterial& source, Material& material) const;
-
-    Map<String, SharedPtr<Material>> materials;
 };
 
 } // namespace Zorvik

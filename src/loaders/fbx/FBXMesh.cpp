@@ -67,10 +67,12 @@ bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const Sh
 
     FBXMaterial materialReader(pool);
     // Each material is kept, and may wait for its texture to load.
+    std::vector<SharedPtr<Material>> materials;
+    materials.reserve(node->materials.size());
     for (const ImportedMaterial* material : node->materials) {
         budget.checkTime();
         budget.takeBytes(sizeof(Material));
-        materialReader.read(*material, model);
+        materials.push_back(materialReader.read(*material, model));
     }
 
     findParentBone(bones);
@@ -78,7 +80,7 @@ bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const Sh
 
     if (const std::optional<ShapeType> shapeType = shapeTypeOf(node->name))
         return createShape(*shapeType) || fail("Geometry could not be created!");
-    assignMaterials(materialReader.getMaterials());
+    assignMaterials(materials);
     return true;
 }
 
@@ -129,22 +131,23 @@ void FBXMesh::readSkin(const FBXBones& bones) {
     }
 }
 
-void FBXMesh::assignMaterials(const Map<String, SharedPtr<Material>>& materials) {
+void FBXMesh::assignMaterials(const std::vector<SharedPtr<Material>>& materials) {
+    const auto defaultMaterial = [&] { return makeShared<Material>(isSkinned() ? MT_SKIN : MT_OPAQUE); };
     if (groups.empty()) {
-        const auto material = makeShared<Material>(isSkinned() ? MT_SKIN : MT_OPAQUE);
-        model->surfaces.add(makeWholeSurface(node->name, mesh, material, std::move(triangles)));
+        model->surfaces.add(makeWholeSurface(node->name, mesh, defaultMaterial(), std::move(triangles)));
         return;
     }
 
     mesh->indices.reserve(triangles.count());
-    for (const auto& [materialName, group] : groups) {
-        const SharedPtr<Material> material = findGroupMaterial(materials, materialResourceName(*model, materialName));
-        if (!material)
-            continue;
+    for (const auto& [key, group] : groups) {
+        const auto& [materialName, slot] = key;
+        const SharedPtr<Material>& material = materials[slot];
         if (pool)
             pool->addResource(material.get());
         model->surfaces.add(makeGroupSurface({node->name, ":", materialName}, mesh, material, triangles, group));
     }
+    if (!withoutMaterial.isEmpty())
+        model->surfaces.add(makeGroupSurface(node->name, mesh, defaultMaterial(), triangles, withoutMaterial));
 }
 
 bool FBXMesh::createShape(ShapeType type) {

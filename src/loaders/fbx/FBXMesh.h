@@ -5,6 +5,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Zorvik {
 
@@ -35,7 +37,8 @@ private:
     [[nodiscard]] Transform nodeTransform() const;
     [[nodiscard]] bool isSkinned() const;
     void readSkin(const FBXBones& bones);
-    void assignMaterials(const Map<String, SharedPtr<Material>>& materials);
+    /// `materials` holds those of the node's slots, one for each.
+    void assignMaterials(const std::vector<SharedPtr<Material>>& materials);
     bool createShape(ShapeType type);
 
     // The geometry, in FBXMeshGeometry.cpp.
@@ -57,8 +60,12 @@ private:
     Transform boneTransform;
 
     SharedPtr<Mesh> mesh;
-    Array<uint32_t> triangles;                ///< Three vertex indices each.
-    std::map<String, Array<uint32_t>> groups; ///< The triangles of each material, by its name. None is empty.
+    Array<uint32_t> triangles; ///< Three vertex indices each.
+    /// The triangles of each material, by its name and the first of the node's slots that holds it, which keeps
+    /// materials of one name apart. None is empty.
+    std::map<std::pair<String, uint32_t>, Array<uint32_t>> groups;
+    /// Where there are groups, the triangles whose slot is beyond the node's materials.
+    Array<uint32_t> withoutMaterial;
 };
 
 } // namespace Zorvik

@@ -6,6 +6,8 @@
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "loaders/fbx/imported/Triangulation.h"
 
+#include <unordered_map>
+
 namespace Zorvik {
 namespace {
 
@@ -177,21 +179,31 @@ void FBXMesh::readLayers(const Triangulation& triangulation, const Transform& pl
 }
 
 void FBXMesh::readGroups(const Triangulation& triangulation) {
-    if (!source->materials)
-        return;
-    // Several nodes may show one mesh, each with materials of its own in the slots that the polygons name.
+    // Several nodes may show one mesh, each with materials of its own in the slots that the polygons name. A node
+    // without any shows the whole mesh with the default material.
     const std::vector<const ImportedMaterial*>& slots = node->materials;
+    if (!source->materials || slots.empty())
+        return;
+    // A material in several slots is one group, known by its first slot.
+    std::unordered_map<const ImportedMaterial*, uint32_t> firstSlots;
+    for (uint32_t slot = 0; slot < slots.size(); ++slot)
+        firstSlots.emplace(slots[slot], slot);
     // Only the slots in use are looked at: every node that shows the mesh comes here, and the list may be long.
     std::map<uint32_t, Array<uint32_t>*> groupOfSlot;
     for (uint32_t triangle = 0; triangle < triangulation.polygons.size(); ++triangle) {
         const uint32_t slot = materialSlotOf(*source, triangulation, triangle);
-        if (slot >= slots.size())
+        if (slot >= slots.size()) {
+            withoutMaterial.add(triangle);
             continue;
+        }
         Array<uint32_t>*& group = groupOfSlot[slot];
         if (!group)
-            group = &groups[slots[slot]->name];
+            group = &groups[{slots[slot]->name, firstSlots.at(slots[slot])}];
         group->add(triangle);
     }
+    // Where no slot holds a material, the whole mesh has the default one.
+    if (groups.empty())
+        withoutMaterial.clear();
 }
 
 } // namespace Zorvik

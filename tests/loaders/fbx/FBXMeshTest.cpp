@@ -112,15 +112,34 @@ TEST_F(FBXMeshTest, MakesASurfaceForEachMaterialInUse) {
         file.material(body, name);
 
     const auto& surfaces = model().surfaces;
-    ASSERT_EQ(surfaces.count(), 3u);
+    ASSERT_EQ(surfaces.count(), 4u);
     const auto describe = [](const Surface& s) {
         return concat(s.name, "|", s.mesh->getName(), "|", s.material->getName(), "|", s.firstIndex, "+", s.indexCount,
                       "|", s.firstVertex, "-", s.lastVertex);
     };
     EXPECT_EQ(describe(*surfaces[0]), "|a.fbx:mesh-2||0+3|0-2");
-    EXPECT_EQ(describe(*surfaces[1]), "Body:A|a.fbx:mesh-Body-4|a.fbx:mat_A|0+3|0-2");
-    EXPECT_EQ(describe(*surfaces[2]), "Body:B|a.fbx:mesh-Body-4|a.fbx:mat_B|3+3|0-6");
+    // The triangle of slot 7, beyond the three materials, shows with the default one.
+    EXPECT_EQ(describe(*surfaces[1]), "Body|a.fbx:mesh-Body-4||6+3|0-4");
+    EXPECT_EQ(describe(*surfaces[2]), "Body:A|a.fbx:mesh-Body-4|a.fbx:mat_A|0+3|0-2");
+    EXPECT_EQ(describe(*surfaces[3]), "Body:B|a.fbx:mesh-Body-4|a.fbx:mat_B|3+3|0-6");
+    EXPECT_EQ(surfaces[1]->material->get_type(), MT_OPAQUE);
     EXPECT_TRUE(pool->hasResource("a.fbx:mat_A"));
+}
+
+TEST_F(FBXMeshTest, MaterialsOfOneNameStayApart) {
+    // 3ds Max lets a red and a blue material of one node share a name.
+    const auto body = file.mesh("Body", fan({FBXFile::materialSlots({0, 1, 0})}));
+    file.material(body, "Mat", "Lambert", {{"DiffuseColor", {1, 0, 0}}});
+    file.material(body, "Mat", "Lambert", {{"DiffuseColor", {0, 0, 1}}});
+
+    const auto& surfaces = model().surfaces;
+    ASSERT_EQ(surfaces.count(), 2u);
+    std::vector<std::string> found;
+    for (const SharedPtr<Surface>& surface : surfaces)
+        found.push_back(concat(surface->name, "|", surface->material->color.r, ",", surface->material->color.b, "|",
+                               surface->indexCount)
+                            .c_str());
+    EXPECT_THAT(found, testing::UnorderedElementsAre("Body:Mat|1,0|6", "Body:Mat|0,1|3"));
 }
 
 TEST_F(FBXMeshTest, EachNodeThatShowsAMeshFillsItsSlotsWithItsOwnMaterials) {
@@ -142,8 +161,10 @@ TEST_F(FBXMeshTest, EachNodeThatShowsAMeshFillsItsSlotsWithItsOwnMaterials) {
     std::vector<std::string> found;
     for (const SharedPtr<Surface>& surface : surfaces)
         found.push_back(concat(surface->name, "|", surface->material->getName(), "|", surface->indexCount).c_str());
-    ASSERT_THAT(found, ElementsAre("Bare||6", "Blue:Blue|a.fbx:mat_Blue|3", "Green:Green|a.fbx:mat_Green|3",
-                                   "Red:Red|a.fbx:mat_Red|3", "Red:Rim|a.fbx:mat_Rim|3"));
+    // Green and Blue have nothing in slot 1, whose triangle they show with the default material.
+    ASSERT_THAT(found,
+                ElementsAre("Bare||6", "Blue||3", "Blue:Blue|a.fbx:mat_Blue|3", "Green||3",
+                            "Green:Green|a.fbx:mat_Green|3", "Red:Red|a.fbx:mat_Red|3", "Red:Rim|a.fbx:mat_Rim|3"));
     EXPECT_EQ(loaded->getSurface("Green:Green")->mesh->positions[0], Vector3(0, 0, 5));
     EXPECT_EQ(log.count("Found a material group without a material?! Lol wut?!"), 0);
 }
