@@ -204,6 +204,12 @@ bool FBXAnimation::read(std::span<const ImportedNode* const> boneNodes, const Im
 }
 
 bool FBXAnimation::readStack(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes) {
+    // A take that makes no sense is left out, and the model keeps the rest.
+    const String refusal = stack.stop < stack.start ? String("it stops before it starts") : stack.refusal;
+    if (!refusal.isEmpty()) {
+        logWarning(concat("The take ", stack.name, " is left out: ", refusal));
+        return true;
+    }
     const String fullName(model->getName(), ":", stack.name);
     SharedPtr<Animation> animation = pool && pool->hasResource(fullName) ? pool->getAnimation(fullName) : nullptr;
     if (!animation) {

@@ -134,6 +134,39 @@ TEST_F(FBXAnimationTest, RefusesAStackOfTooManySamples) {
     }
 }
 
+TEST_F(FBXAnimationTest, ATakeThatMakesNoSenseIsLeftOutAndTheModelKept) {
+    const auto hip = file.bone("Hip");
+    file.mesh("Body", FBXFile::triangle(), hip);
+    file.animate(file.layer(file.stack("Walk", 0, 1)), hip, "Lcl Translation", 'X', {{0, 1}, {0, 2}});
+    file.animate(file.layer(file.stack("Back", 1, 0)), hip, "Lcl Translation", 'X', {{0, 1}, {0, 2}});
+    // Three times, and a value for two of them.
+    file.animate(file.layer(file.stack("Lying", 0, 1)), hip, "Lcl Translation", 'Y', {{0, 0.5, 1}, {0, 2}});
+    // A text whose last array of times says that it holds more than it does.
+    std::string text = file.text();
+    const size_t times = text.rfind("KeyTime: *3");
+    ASSERT_NE(times, text.npos);
+    text.replace(times, std::string_view("KeyTime: *3").size(), "KeyTime: *4");
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } forms[] = {{file.binary(), "An animation curve doesn't have one value for each key"},
+                 {file.text(), "An animation curve doesn't have one value for each key"},
+                 {text, "The array KeyTime is not as long as it says"}};
+    for (const auto& [bytes, reason] : forms) {
+        SCOPED_TRACE(reason);
+        loaded = load(bytes);
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        EXPECT_EQ(loaded->surfaces.count(), 1u);
+        EXPECT_EQ(loaded->bindPoses.count(), 1u);
+        EXPECT_EQ(loaded->animations.count(), 1u);
+        EXPECT_EQ(animation().get_totalframes(), 31u);
+        EXPECT_NEAR(key(15).get_position().x, 1.0, 1e-6);
+        EXPECT_THAT(log.warnings(),
+                    testing::UnorderedElementsAre("The take Back is left out: it stops before it starts",
+                                                  concat("The take Lying is left out: ", reason).c_str()));
+    }
+}
+
 TEST_F(FBXAnimationTest, AModelWithoutBonesTakesAnyStack) {
     // Some exporters write a take of about ten million frames, from -7.7e15 ticks to 7.7e15.
     const double halfSpan = 7.7e15 / FBXFile::SECOND;

@@ -37,6 +37,7 @@ struct CurveNode {
     Layer* layer = nullptr;
     const ImportedNode* node = nullptr;
     size_t property = 0;
+    String refusal; ///< Why a curve of it could not be read.
 };
 
 using FileObject = std::variant<std::monostate, ImportedNode*, Attribute, Skin, Cluster*, ImportedMaterial*,
@@ -121,7 +122,10 @@ struct Connector {
     }
 
     void operator()(AnimationCurve* curve, CurveNode* curveNode) const {
-        if (const std::optional<size_t> axis = indexOf(CHANNEL_NAMES, property); axis && !curve->keys.empty())
+        const std::optional<size_t> axis = indexOf(CHANNEL_NAMES, property);
+        if (axis && !curve->refusal.isEmpty())
+            curveNode->refusal = curve->refusal;
+        else if (axis && !curve->keys.empty())
             curveNode->channels[*axis].curve = curve;
     }
 
@@ -193,8 +197,19 @@ private:
         if (type == "AnimationCurveNode")
             return readCurveNode(FBXProperties(record));
         if (type == "AnimationCurve")
-            return &scene.curves.emplace_back(readCurve(record));
+            return readCurveOrRefusal(record);
         return {};
+    }
+
+    /// A curve that can't be read spoils the stacks that play it, but nothing else.
+    AnimationCurve* readCurveOrRefusal(const FBXRecord& record) {
+        try {
+            return &scene.curves.emplace_back(readCurve(record));
+        } catch (const ImportError& error) {
+            AnimationCurve& curve = scene.curves.emplace_back();
+            curve.refusal = error.what();
+            return &curve;
+        }
     }
 
     Attribute readAttribute(const FBXRecord& record, std::string_view subtype) {
@@ -246,9 +261,13 @@ private:
         for (Cluster* cluster : clusterOrder)
             if (ImportedMesh* mesh = cluster->skin->mesh)
                 mesh->skin->push_back(std::move(cluster->content));
-        for (const CurveNode& curveNode : curveNodes)
-            if (curveNode.layer && curveNode.node)
-                curveNode.layer->content.tracks[curveNode.node].channels[curveNode.property] = curveNode.channels;
+        for (const CurveNode& curveNode : curveNodes) {
+            if (!curveNode.layer || !curveNode.node)
+                continue;
+            curveNode.layer->content.tracks[curveNode.node].channels[curveNode.property] = curveNode.channels;
+            if (!curveNode.refusal.isEmpty() && curveNode.layer->stack && curveNode.layer->stack->refusal.isEmpty())
+                curveNode.layer->stack->refusal = curveNode.refusal;
+        }
         for (Layer* layer : layerOrder)
             layer->stack->layers.push_back(std::move(layer->content));
     }

@@ -41,6 +41,7 @@ struct AnimationCurve {
     [[nodiscard]] double valueAt(int64_t time) const;
 
     std::vector<Key> keys;
+    String refusal; ///< Why the curve's keys could not be read, which leaves it without any.
 };
 
 /// What can be animated of a node: its translation, its Euler angles in degrees and its scaling.
@@ -106,6 +107,7 @@ struct AnimationStack {
     int64_t start = 0;
     int64_t stop = 0;
     std::vector<AnimationLayer> layers;
+    String refusal; ///< Why the stack can't be played: a curve of it that could not be read.
 };
 
 /// All that a stack does to one node.
