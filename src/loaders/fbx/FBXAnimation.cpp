@@ -44,16 +44,24 @@ public:
         return found == entries.end() ? std::nullopt : std::optional(found->second);
     }
 
+    /// How the skeleton can have an entry's global transform.
+    struct Shape {
+        Transform transform;
+        /// Whether `transform` is the global transform, which has no shear then and scales every axis.
+        bool exact;
+        /// Whether it scales every axis alike, so that a plain product with it is the skeleton's too.
+        bool even;
+    };
+
     void moveTo(int64_t time) {
         for (const Mover& mover : movers) {
             placements[mover.entry] = mover.motion.placeAt(time, placements[mover.parentEntry]);
-            transforms[mover.entry] = placements[mover.entry].global.toTransform();
+            shapes[mover.entry] = shapeOf(placements[mover.entry].global);
         }
     }
 
     [[nodiscard]] const Placement& placementOf(uint32_t entry) const { return placements[entry]; }
-    /// Of the entry's global transform.
-    [[nodiscard]] const Transform& transformOf(uint32_t entry) const { return transforms[entry]; }
+    [[nodiscard]] const Shape& shapeOf(uint32_t entry) const { return shapes[entry]; }
 
     /// What one frame costs, in samples.
     [[nodiscard]] int64_t getSampleCount() const {
@@ -74,7 +82,7 @@ private:
         const auto entry = static_cast<uint32_t>(placements.size());
         entries.emplace(&node, entry);
         placements.push_back({node.global, node.rig.rest[NP_SCALING]});
-        transforms.push_back(node.global.toTransform());
+        shapes.push_back(shapeOf(node.global));
         moves.push_back(false);
         // The root stays at the origin, and what neither moves itself nor has a parent that moves stays at rest.
         if (!node.parent)
@@ -89,8 +97,19 @@ private:
 
     const AnimationStack& stack;
     std::unordered_map<const ImportedNode*, uint32_t> entries;
+    static Shape shapeOf(const Affine& global) {
+        constexpr float EVEN_ENOUGH = 1e-6f;
+        const Transform transform = global.toTransform();
+        const Vector3& scale = transform.get_scale();
+        const bool exact =
+            std::isnormal(scale.x) && std::isnormal(scale.y) && std::isnormal(scale.z) && !global.hasShear();
+        const float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const float least = std::min({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        return {transform, exact, exact && most - least <= EVEN_ENOUGH * most};
+    }
+
     std::vector<Placement> placements;
-    std::vector<Transform> transforms;
+    std::vector<Shape> shapes;
     std::vector<bool> moves;
     std::vector<Mover> movers;
 };
@@ -104,18 +123,13 @@ struct AnimatedBone {
     std::optional<uint32_t> ownEntry;
 };
 
-bool hasScale(const Transform& placement) {
-    const Vector3& scale = placement.get_scale();
-    return std::isnormal(scale.x) && std::isnormal(scale.y) && std::isnormal(scale.z);
-}
-
-/// The bone's entry, for which the skeleton's product `parent * entry` gives the bone's global placement `global`
-/// under a parent at `parent`. Where either has shear, which no product of placements can give, the closest placement
-/// is that of the product of matrices.
-Transform entryOf(const Affine& global, const Affine& parent, const Transform& parentPlacement) {
-    if (global.hasShear() || parent.hasShear() || !hasScale(parentPlacement))
+/// The bone's entry, for which the skeleton's product `parent * entry` gives the bone's global transform `global`
+/// under a parent at `parent`. Where either has shear, which no product of placements can give, the closest entry is
+/// that of the product of matrices.
+Transform entryOf(const Affine& global, const Affine& parent, const Lineage::Shape& parentShape) {
+    if (!parentShape.exact || global.hasShear())
         return (parent.inverse() * global).toTransform();
-    return global.toTransform().relativeTo(parentPlacement);
+    return global.toTransform().relativeTo(parentShape.transform);
 }
 
 bool hasKeyedScaling(const AnimationStack& stack, const ImportedNode& node) {
@@ -178,14 +192,19 @@ void readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<
         Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
         transforms.reserve(static_cast<uint32_t>(bones.size()));
         for (const auto& [index, node, motion, parentEntry, ownEntry] : bones) {
-            if (!parentEntry) {
+            // Under a parent that scales every axis alike, or whose transform no entry can give, the plain product
+            // of the bone's own transform with its parent's is as good as any.
+            const Lineage::Shape* parentShape = parentEntry ? &lineage.shapeOf(*parentEntry) : nullptr;
+            const bool plain = !parentShape || (node->rig.inheritance == Inheritance::RSrs &&
+                                                (parentShape->even || !parentShape->exact));
+            if (plain && (!ownEntry || !parentShape)) {
                 transforms[index] = (motion.localAt(time) * node->geometric).toTransform();
                 continue;
             }
             const Placement& parent = lineage.placementOf(*parentEntry);
             const Affine global =
                 ownEntry ? lineage.placementOf(*ownEntry).global : motion.placeAt(time, parent).global;
-            transforms[index] = entryOf(global * node->geometric, parent.global, lineage.transformOf(*parentEntry));
+            transforms[index] = entryOf(global * node->geometric, parent.global, *parentShape);
         }
     }
 }
