@@ -171,8 +171,10 @@ std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::sp
 
 int64_t samplesPerFrame(std::span<const AnimatedBone> bones, const Lineage& lineage) {
     size_t count = 1;
+    // A bone that is the parent of another is placed, and counted, in the lineage.
     for (const AnimatedBone& bone : bones)
-        count += std::max<size_t>(bone.motion.getLayerCount(), 1);
+        if (!bone.ownEntry)
+            count += std::max<size_t>(bone.motion.getLayerCount(), 1);
     return static_cast<int64_t>(count) + lineage.getSampleCount();
 }
 
