@@ -306,7 +306,8 @@ AnimationStack readStack(const FBXRecord& object, const FBXProperties& propertie
     return {.name = objectName(object),
             .start = std::clamp(properties.integer("LocalStart"), -MAX_TICKS, MAX_TICKS),
             .stop = std::clamp(properties.integer("LocalStop"), -MAX_TICKS, MAX_TICKS),
-            .layers = {}};
+            .layers = {},
+            .refusal = {}};
 }
 
 AnimationLayer readLayer(const FBXProperties& properties) {
