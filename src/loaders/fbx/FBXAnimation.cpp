@@ -56,7 +56,7 @@ public:
     void moveTo(int64_t time) {
         for (const Mover& mover : movers) {
             placements[mover.entry] = mover.motion.placeAt(time, placements[mover.parentEntry]);
-            shapes[mover.entry] = shapeOf(placements[mover.entry].global);
+            shapes[mover.entry] = shapeOfGlobal(placements[mover.entry].global);
         }
     }
 
@@ -78,11 +78,22 @@ private:
         NodeMotion motion;
     };
 
+    static Shape shapeOfGlobal(const Affine& global) {
+        constexpr float EVEN_ENOUGH = 1e-6f;
+        const Transform transform = global.toTransform();
+        const Vector3& scale = transform.get_scale();
+        const bool exact =
+            std::isnormal(scale.x) && std::isnormal(scale.y) && std::isnormal(scale.z) && !global.hasShear();
+        const float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const float least = std::min({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        return {transform, exact, exact && most - least <= EVEN_ENOUGH * most};
+    }
+
     void add(const ImportedNode& node) {
         const auto entry = static_cast<uint32_t>(placements.size());
         entries.emplace(&node, entry);
         placements.push_back({node.global, node.rig.rest[NP_SCALING]});
-        shapes.push_back(shapeOf(node.global));
+        shapes.push_back(shapeOfGlobal(node.global));
         moves.push_back(false);
         // The root stays at the origin, and what neither moves itself nor has a parent that moves stays at rest.
         if (!node.parent)
@@ -97,17 +108,6 @@ private:
 
     const AnimationStack& stack;
     std::unordered_map<const ImportedNode*, uint32_t> entries;
-    static Shape shapeOf(const Affine& global) {
-        constexpr float EVEN_ENOUGH = 1e-6f;
-        const Transform transform = global.toTransform();
-        const Vector3& scale = transform.get_scale();
-        const bool exact =
-            std::isnormal(scale.x) && std::isnormal(scale.y) && std::isnormal(scale.z) && !global.hasShear();
-        const float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const float least = std::min({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        return {transform, exact, exact && most - least <= EVEN_ENOUGH * most};
-    }
-
     std::vector<Placement> placements;
     std::vector<Shape> shapes;
     std::vector<bool> moves;
