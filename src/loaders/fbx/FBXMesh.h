@@ -37,6 +37,7 @@ private:
     void readSkin(const FBXBones& bones);
     void assignMaterials(const Map<String, SharedPtr<Material>>& materials);
     bool createShape(ShapeType type);
+    bool createHull();
 
     // The geometry, in FBXMeshGeometry.cpp.
     void createMesh(const String& meshName, const FBXBones& bones);
