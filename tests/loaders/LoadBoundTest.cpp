@@ -146,6 +146,14 @@ TEST(LoadBoundTest, HullsOfManyFacesAreBoundedByTheirSteps) {
     FBXFile file;
     file.mesh("ZCX_Ball", sphere(151, 150));
     file.mesh("ZCX_Small", FBXFile::triangle());
+    // And scenery, whose points are as good as random, so that the file is as large as such a scene may be.
+    FBXFile::Reals scenery;
+    uint32_t seed = 1;
+    for (int i = 0; i < 80'000; ++i) {
+        seed = seed * 1'664'525 + 1'013'904'223;
+        scenery.push_back(seed / 65536.0);
+    }
+    file.mesh("Scenery", FBXFile::polygons(std::move(scenery), {0, 1, ~2}));
     TempDir files;
     const std::string bytes = file.binary();
     ASSERT_LT(bytes.size(), size_t{1} << 20);
