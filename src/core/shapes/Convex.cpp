@@ -30,6 +30,8 @@ Convex::Convex(const Array<Vector3>& vertices, const Array<uint32_t>& triangles,
         localVertices.clear();
         worldVertices.clear();
         indices.clear();
+        normals.clear();
+        normalFaces.clear();
     }
     computeBounds();
 }
@@ -54,23 +56,21 @@ void Convex::update(const Transform& placement) {
 bool Convex::findNormals(uint64_t& stepsLeft) {
     normals.truncate(0);
     normalFaces.truncate(0);
-    for (uint32_t i = 0; i + 2 < indices.count(); i += 3) {
-        if (normals.count() > stepsLeft) {
-            normals.clear();
-            normalFaces.clear();
+    const auto take = [&stepsLeft](uint64_t steps) {
+        if (steps > stepsLeft)
             return false;
-        }
-        stepsLeft -= normals.count();
+        stepsLeft -= steps;
+        return true;
+    };
+    for (uint32_t i = 0; i + 2 < indices.count(); i += 3) {
+        if (!take(normals.count()))
+            return false;
         const Vector3 normal = faceNormal(worldVertices, indices, i);
         const auto isParallel = [&](const Normal& known) { return known.normal == normal || known.normal == -normal; };
         if (std::any_of(normals.begin(), normals.end(), isParallel))
             continue;
-        if (worldVertices.count() > stepsLeft) {
-            normals.clear();
-            normalFaces.clear();
+        if (!take(worldVertices.count()))
             return false;
-        }
-        stepsLeft -= worldVertices.count();
         normals.add({Interval::project(worldVertices, normal), normal});
         normalFaces.add(i);
     }

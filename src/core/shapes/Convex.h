@@ -50,7 +50,7 @@ protected:
     explicit Convex(ShapeType type) : Shape(type) {}
 
 private:
-    /// False, with no normals, once `stepsLeft` has run out.
+    /// False once `stepsLeft` has run out.
     bool findNormals(uint64_t& stepsLeft);
     /// Those of the faces that `findNormals` chose, from the world vertices.
     void computeNormals();

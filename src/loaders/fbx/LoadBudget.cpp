@@ -12,8 +12,8 @@ namespace {
 
 using namespace std::chrono;
 
-// About a second of comparing face normals on any machine: a hull of 10,000 faces that all point apart, or any number
-// of the few dozen faces that a collision hull is made of.
+// Well under a second of comparing face normals on any machine: a hull of 10,000 faces that all point apart, or any
+// number of the few dozen faces that a collision hull is made of.
 constexpr uint64_t HULL_STEPS = 300'000'000;
 
 // A fraction of a second of tests in any file, and far more than the polygons that a byte can describe need, unless
