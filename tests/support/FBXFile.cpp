@@ -77,6 +77,13 @@ struct TextWriter {
         out << "\n}";
     }
 
+    void writeValue(FBXFile::Zeros zeros) {
+        out << '*' << zeros.count << " {\na: ";
+        for (uint32_t i = 0; i < zeros.count; ++i)
+            out << (i == 0 ? "0" : ",0");
+        out << "\n}";
+    }
+
     bool plainLists;
     std::ostringstream out = {};
 };
@@ -123,16 +130,25 @@ struct BinaryWriter {
         std::string bytes;
         for (const T& element : array)
             bytes += inOrder(form.bigEndian, std::bit_cast<Bits>(element));
+        writeArray((std::is_integral_v<T> ? "il" : "fd")[sizeof(T) == 8], array.size(), std::move(bytes));
+    }
+
+    void writeValue(FBXFile::Zeros zeros) { writeArray('b', zeros.count, std::string(zeros.count, '\0')); }
+
+    void writeArray(char type, size_t count, std::string bytes) {
         if (form.compress) {
             uLongf size = compressBound(bytes.size());
             std::string packed(size, '\0');
             compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                      bytes.size(), Z_BEST_SPEED);
+                      bytes.size(), bytes.size() > MOST_BYTES_TO_PACK_QUICKLY ? Z_BEST_COMPRESSION : Z_BEST_SPEED);
             bytes = packed.substr(0, size);
         }
-        out += (std::is_integral_v<T> ? "il" : "fd")[sizeof(T) == 8];
-        out += inOrder(form.bigEndian, uint32_t(array.size()), uint32_t(form.compress), uint32_t(bytes.size())) + bytes;
+        out += type;
+        out += inOrder(form.bigEndian, uint32_t(count), uint32_t(form.compress), uint32_t(bytes.size())) + bytes;
     }
+
+    /// Larger arrays are packed as tightly as deflating can.
+    static constexpr size_t MOST_BYTES_TO_PACK_QUICKLY = size_t{1} << 24;
 
     bool wide;
     BinaryForm form;

@@ -25,10 +25,18 @@ public:
     static constexpr Id ROOT = 0;
     static constexpr double SECOND = 46'186'158'000.0;
 
+    /// An array of `count` one-byte elements that are all 0, as a binary file stores booleans, deflated when the file
+    /// is compressed. A text file writes the zeros as numbers.
+    struct Zeros {
+        uint32_t count;
+
+        bool operator==(const Zeros&) const = default;
+    };
+
     struct Record {
         /// A `char` is a letter that a text file writes bare, and a binary file as a character.
         using Value = std::variant<int32_t, int64_t, double, char, std::string, Ints, std::vector<int64_t>,
-                                   std::vector<float>, Reals>;
+                                   std::vector<float>, Reals, Zeros>;
 
         std::string name;
         std::vector<Value> values = {};

@@ -6,17 +6,42 @@
 
 namespace Zorvik {
 
+namespace {
+
+Vector3 faceNormal(const Array<Vector3>& vertices, const Array<uint32_t>& indices, uint32_t first) {
+    const Vector3 a = vertices[indices[first]];
+    const Vector3 b = vertices[indices[first + 1]];
+    const Vector3 c = vertices[indices[first + 2]];
+    return (b - a).cross(c - b).normalized();
+}
+
+} // namespace
+
 Convex::Convex(const Array<Vector3>& vertices, const Array<uint32_t>& indices) : Convex(ShapeType::Convex) {
     set(vertices, indices);
+}
+
+Convex::Convex(const Array<Vector3>& vertices, const Array<uint32_t>& triangles, uint64_t& stepsLeft)
+    : Convex(ShapeType::Convex) {
+    localVertices = vertices;
+    worldVertices = localVertices;
+    indices = triangles;
+    if (!findNormals(stepsLeft)) {
+        localVertices.clear();
+        worldVertices.clear();
+        indices.clear();
+        normals.clear();
+        normalFaces.clear();
+    }
+    computeBounds();
 }
 
 void Convex::set(const Array<Vector3>& vertices, const Array<uint32_t>& triangles) {
     localVertices = vertices;
     worldVertices = localVertices;
     indices = triangles;
-    // Rounding decides how many normals are distinct, so room for all of them keeps `update` from allocating.
-    normals.reserve(indices.count() / 3);
-    computeNormals();
+    uint64_t unbounded = UINT64_MAX;
+    (void)findNormals(unbounded);
     computeBounds();
 }
 
@@ -28,16 +53,34 @@ void Convex::update(const Transform& placement) {
     transform = placement;
 }
 
-void Convex::computeNormals() {
+bool Convex::findNormals(uint64_t& stepsLeft) {
     normals.truncate(0);
+    normalFaces.truncate(0);
+    const auto take = [&stepsLeft](uint64_t steps) {
+        if (steps > stepsLeft)
+            return false;
+        stepsLeft -= steps;
+        return true;
+    };
     for (uint32_t i = 0; i + 2 < indices.count(); i += 3) {
-        const Vector3 a = worldVertices[indices[i]];
-        const Vector3 b = worldVertices[indices[i + 1]];
-        const Vector3 c = worldVertices[indices[i + 2]];
-        const Vector3 normal = (b - a).cross(c - b).normalized();
+        if (!take(normals.count()))
+            return false;
+        const Vector3 normal = faceNormal(worldVertices, indices, i);
         const auto isParallel = [&](const Normal& known) { return known.normal == normal || known.normal == -normal; };
-        if (std::none_of(normals.begin(), normals.end(), isParallel))
-            normals.add({Interval::project(worldVertices, normal), normal});
+        if (std::any_of(normals.begin(), normals.end(), isParallel))
+            continue;
+        if (!take(worldVertices.count()))
+            return false;
+        normals.add({Interval::project(worldVertices, normal), normal});
+        normalFaces.add(i);
+    }
+    return true;
+}
+
+void Convex::computeNormals() {
+    for (uint32_t i = 0; i < normals.count(); ++i) {
+        normals[i].normal = faceNormal(worldVertices, indices, normalFaces[i]);
+        static_cast<Interval&>(normals[i]) = Interval::project(worldVertices, normals[i].normal);
     }
 }
 

@@ -7,7 +7,8 @@
 
 namespace Zorvik {
 
-/// A closed convex polyhedron. Meant for a few dozen faces: `update` compares each normal with all the others.
+/// A closed convex polyhedron. Meant for a few dozen faces: building it compares each face's normal with those of all
+/// the faces before it, and `update` projects every vertex on each distinct normal.
 class Convex : public Shape {
 public:
     /// A face direction in the world, with the interval that the polyhedron covers along it. It may point either
@@ -18,6 +19,9 @@ public:
 
     /// Three indices make a triangle, in either winding.
     Convex(const Array<Vector3>& vertices, const Array<uint32_t>& indices);
+    /// The same, taking from `stepsLeft` one step for each normal that a face is compared with and for each vertex
+    /// that is projected. Once they run out it gives up, and is left empty with no vertices.
+    Convex(const Array<Vector3>& vertices, const Array<uint32_t>& triangles, uint64_t& stepsLeft);
 
     /// Until the next `update`, the world vertices are the local ones.
     void set(const Array<Vector3>& vertices, const Array<uint32_t>& triangles);
@@ -46,6 +50,9 @@ protected:
     explicit Convex(ShapeType type) : Shape(type) {}
 
 private:
+    /// False once `stepsLeft` has run out.
+    bool findNormals(uint64_t& stepsLeft);
+    /// Those of the faces that `findNormals` chose, from the world vertices.
     void computeNormals();
     void computeBounds();
 
@@ -54,6 +61,8 @@ private:
     Array<Vector3> localVertices;
     Array<uint32_t> indices;
     Array<Normal> normals;
+    /// The first index of a face for each of `normals`.
+    Array<uint32_t> normalFaces;
     AABox bounds;
 };
 

@@ -62,13 +62,12 @@ struct FBXLevel {
 /// A level whose budget runs out keeps the objects that were made before.
 bool FBXLevelLoader::load(const String& fileName) {
     const auto start = LoadBudget::Clock::now();
-    FBXSDK importer;
+    FBXSDK importer(start);
     const ImportedScene* scene = importer.import(fileName);
     if (!scene)
         return logIssue(false, importer.getErrorText());
     try {
-        LoadBudget budget(scene->fileSize, importer.getImportBytes(), start);
-        return FBXLevel{level, *scene, budget}.readNode(scene->root);
+        return FBXLevel{level, *scene, importer.getBudget()}.readNode(scene->root);
     } catch (const LoadRefused& refusal) {
         return logIssue(false, refusal.what());
     }

@@ -10,15 +10,14 @@ namespace Zorvik {
 
 SharedPtr<Resource> FBXLoader::load(std::istream& /*stream*/, const String& name) {
     const auto start = LoadBudget::Clock::now();
-    FBXSDK importer;
+    FBXSDK importer(start);
     const ImportedScene* scene = importer.import(name);
     if (!scene)
         return fail(importer.getErrorText());
 
     const auto model = makeShared<Model>(name);
     try {
-        LoadBudget budget(scene->fileSize, importer.getImportBytes(), start);
-        if (FBXModel reader(owner); !reader.read(*scene, model, budget))
+        if (FBXModel reader(owner); !reader.read(*scene, model, importer.getBudget()))
             return fail("Failed to read model: " + reader.getErrorText());
     } catch (const LoadRefused& refusal) {
         return fail(String("Failed to read model: ", refusal.what()));

@@ -155,26 +155,33 @@ bool FBXMesh::createShape(ShapeType type) {
         logWarning("The collision shape has no points, at: " + node->name);
         return true;
     }
-    if (type == ShapeType::Convex && !budget.hulls.take(triangles.count() / 3, mesh->positions.count())) {
-        logWarning("The convex hulls have too many triangles for a file of this size, at: " + node->name);
-        return true;
-    }
+    if (type == ShapeType::Convex)
+        return createHull();
     const AABox bounds = AABox::around(mesh->positions);
 
     SharedPtr<Shape> shape;
     if (type == ShapeType::Box)
         shape = makeShared<Box>(Transform({}, bounds.getCenter(), bounds.getSize()));
-    else if (type == ShapeType::Sphere)
-        shape = makeShared<Sphere>(bounds.getCenter(), bounds.getSize().max() * 0.5f);
     else
-        shape = makeShared<Convex>(mesh->positions, triangles);
-    if (!shape)
-        return false;
-
+        shape = makeShared<Sphere>(bounds.getCenter(), bounds.getSize().max() * 0.5f);
     // A level's object brings the rest of the placement.
-    const bool isScaled = levelMode && type != ShapeType::Convex;
-    shape->update(Transform({}, {}, isScaled ? nodeTransform().get_scale() : Vector3::ONE));
+    shape->update(Transform({}, {}, levelMode ? nodeTransform().get_scale() : Vector3::ONE));
     model->shapes.add(shape);
+    return true;
+}
+
+/// A hull keeps its points in the mesh's frame, where it is built, so it needs no update.
+bool FBXMesh::createHull() {
+    // Two copies of the points, the triangles, and a normal and a face for each triangle at most.
+    const uint64_t triangleCount = triangles.count() / 3;
+    budget.takeBytes(uint64_t{mesh->positions.count()} * 2 * sizeof(Vector3) + uint64_t{triangles.count()} * 4 +
+                     triangleCount * (sizeof(Convex::Normal) + 4));
+    const auto hull = makeShared<Convex>(mesh->positions, triangles, budget.hullSteps());
+    if (hull->getLocalVertices().isEmpty()) {
+        logWarning("The convex hulls have too many faces for one load, at: " + node->name);
+        return true;
+    }
+    model->shapes.add(hull);
     return true;
 }
 

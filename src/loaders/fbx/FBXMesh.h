@@ -40,6 +40,7 @@ private:
     /// `materials` holds those of the node's slots, one for each.
     void assignMaterials(const std::vector<SharedPtr<Material>>& materials);
     bool createShape(ShapeType type);
+    bool createHull();
 
     // The geometry, in FBXMeshGeometry.cpp.
     void createMesh(const String& meshName, const FBXBones& bones);

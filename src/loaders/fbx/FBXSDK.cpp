@@ -33,20 +33,28 @@ std::string readWholeFile(const String& fileName) {
 
 } // namespace
 
-FBXSDK::FBXSDK() = default;
+void FBXSDK::chargeReply(uint64_t replyBytes) {
+    // The scene is about as large as the reply that it was decoded from while both were held.
+    budget->takeBytes(2 * replyBytes);
+    budget->giveBackBytes(replyBytes);
+}
+
+FBXSDK::FBXSDK(LoadBudget::Clock::time_point start) : start(start) {}
 
 FBXSDK::~FBXSDK() = default;
 
 const ImportedScene* FBXSDK::import(const String& fileName) {
     try {
         const std::string file = readWholeFile(fileName);
+        budget.emplace(file.size(), start);
         scene = std::make_unique<ImportedScene>(file.size());
+        // An FBX file is parsed here, and what its readers decode is charged as it is made.
         if (isBinaryFBX(file))
             importFBXDocument(parseBinaryFBX(file), *scene);
         else if (isTextFBX(file))
             importFBXDocument(parseTextFBX(file), *scene);
         else
-            importBytes = importDAEOrDXF(file, getDirectory(toForwardSlashes(fileName)), *scene);
+            chargeReply(importDAEOrDXF(file, getDirectory(toForwardSlashes(fileName)), *scene));
     } catch (const std::exception& error) {
         scene.reset();
         errorText = String("Failed to initialize fbxImporter: ", error.what());

@@ -5,15 +5,16 @@
 #include "loaders/fbx/imported/ImportedScene.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Zorvik {
 namespace {
 
 using namespace std::chrono;
 
-// Room for one hull of 15,000 triangles in any file, and for one of 800 with every node that an exporter writes.
-constexpr uint64_t HULL_STEPS_FOR_ANY_FILE = 1'000'000'000;
-constexpr uint64_t HULL_STEPS_PER_FILE_BYTE = 8192;
+// Well under a second of comparing face normals on any machine: a hull of 10,000 faces that all point apart, or any
+// number of the few dozen faces that a collision hull is made of.
+constexpr uint64_t HULL_STEPS = 300'000'000;
 
 // A fraction of a second of tests in any file, and far more than the polygons that a byte can describe need, unless
 // each is cut many times over.
@@ -28,9 +29,14 @@ constexpr uint64_t BYTES_PER_TEXTURED_VERTEX = sizeof(Vector2) + 1;
 constexpr uint64_t BYTES_PER_SKINNED_VERTEX = 2 * sizeof(Vector4) + 40;
 constexpr uint64_t BYTES_PER_TRIANGLE = 3 * sizeof(uint32_t) * 3 + 2 * sizeof(uint32_t) + 3 * 32;
 
+// Every file under this size may make the engine hold as much, since the engine's bound is the same for all of them.
+constexpr uint64_t SMALL_FILE = uint64_t{1} << 20;
+
 // The engine that runs the load, the file that it read and what each node and material holds besides its mesh come
 // out of the bound too, and nothing counts them as they grow.
 constexpr uint64_t ROOM_FOR_THE_ENGINE = uint64_t{64} << 20;
+
+thread_local LoadBudget* currentLoad = nullptr;
 
 String mebibytes(uint64_t bytes) {
     return String(static_cast<uint32_t>(bytes >> 20)) + " MiB";
@@ -38,22 +44,29 @@ String mebibytes(uint64_t bytes) {
 
 } // namespace
 
-HullBudget::HullBudget(uint64_t fileSize) : stepsLeft(HULL_STEPS_FOR_ANY_FILE + HULL_STEPS_PER_FILE_BYTE * fileSize) {}
-
-bool HullBudget::take(uint64_t triangleCount, uint64_t vertexCount) {
-    const uint64_t steps = triangleCount * (triangleCount + vertexCount);
-    if (steps > stepsLeft)
-        return false;
-    stepsLeft -= steps;
-    return true;
-}
-
 LoadRefused::LoadRefused(const String& reason) : std::runtime_error(reason.c_str()) {}
 
-LoadBudget::LoadBudget(uint64_t fileSize, uint64_t importBytes, Clock::time_point start)
-    : hulls(fileSize), memoryBound(ImportLimits::memoryFor(fileSize)), bytesLeft(memoryBound - ROOM_FOR_THE_ENGINE),
-      earTestsLeft(EAR_TESTS_FOR_ANY_FILE + EAR_TESTS_PER_FILE_BYTE * fileSize), deadline(start + TIME) {
-    takeBytes(importBytes);
+LoadBudget::LoadBudget(uint64_t fileSize, Clock::time_point start)
+    : memoryBound(ImportLimits::memoryFor(std::max(fileSize, SMALL_FILE))),
+      bytesLeft(memoryBound - ROOM_FOR_THE_ENGINE),
+      earTestsLeft(EAR_TESTS_FOR_ANY_FILE + EAR_TESTS_PER_FILE_BYTE * fileSize), hullStepsLeft(HULL_STEPS),
+      deadline(start + TIME), outer(std::exchange(currentLoad, this)) {}
+
+LoadBudget::~LoadBudget() {
+    currentLoad = outer;
+}
+
+LoadBudget* LoadBudget::current() {
+    return currentLoad;
+}
+
+bool LoadBudget::chargeCurrent(uint64_t bytes) {
+    if (!currentLoad)
+        return true;
+    if (bytes > currentLoad->bytesLeft)
+        return false;
+    currentLoad->bytesLeft -= bytes;
+    return true;
 }
 
 void LoadBudget::takeBytes(uint64_t bytes) {

@@ -9,29 +9,23 @@ namespace Zorvik {
 class String;
 struct ImportedMesh;
 
-/// What the convex shapes of one file may cost to make. Each face of a `Convex` is held against all of its other faces
-/// and all of its vertices, and any number of nodes may show it.
-class HullBudget {
-public:
-    explicit HullBudget(uint64_t fileSize);
-
-    /// False, with nothing taken, if there is too little left for such a hull.
-    [[nodiscard]] bool take(uint64_t triangleCount, uint64_t vertexCount);
-
-private:
-    uint64_t stepsLeft;
-};
-
 /// How a load gives up when its budget has run out. It never gets past the loader.
 struct LoadRefused : std::runtime_error {
     explicit LoadRefused(const String& reason);
 };
 
-/// What one load of an FBX, DAE or DXF file may take in the engine: memory, ear tests for cutting polygons into
-/// triangles, and time. Any number of nodes may show one mesh, each with a copy of its own, so what the readers build
-/// grows with counts in the file and not only with its size. The memory is the bound of the import process, which the
-/// import's own share counts against, and what the readers build takes from it less room for the engine itself: the
-/// load as a whole keeps to it.
+/// What one load of a model or level file may take in the engine: memory, and the work that the engine does on what
+/// the file describes, counted, so that a file has one outcome on every machine. Any number of nodes may show one mesh,
+/// each with a copy of its own, so what the readers build grows with counts in the file and not only with its size.
+///
+/// The memory is what the engine itself holds for the load: what the readers decode and build, each charged when it is
+/// made. An import process has a limit of its own and ends before the engine builds anything, so only the scene that
+/// it sends back is charged. The clock is only a backstop, for the import process, whose work can't be counted, and
+/// for what nothing counts.
+///
+/// While it lives, a budget is the current load of the thread that made it, so that code which the load reaches
+/// without being handed the budget, such as a file's parser or the pool that loads the textures it names, can charge
+/// it. A load runs on one thread; one that starts inside another is current until it ends.
 class LoadBudget {
 public:
     using Clock = std::chrono::steady_clock;
@@ -39,8 +33,18 @@ public:
     /// Everything that a load does, its import process's time included.
     static constexpr std::chrono::milliseconds TIME{10000};
 
-    /// For a file of `fileSize` bytes whose load began at `start`, and whose import already took `importBytes`.
-    LoadBudget(uint64_t fileSize, uint64_t importBytes, Clock::time_point start);
+    /// For a file of `fileSize` bytes whose load began at `start`.
+    LoadBudget(uint64_t fileSize, Clock::time_point start);
+    ~LoadBudget();
+    LoadBudget(const LoadBudget&) = delete;
+    LoadBudget& operator=(const LoadBudget&) = delete;
+
+    /// The innermost load that runs on the calling thread, or null.
+    [[nodiscard]] static LoadBudget* current();
+
+    /// Charges the current load, if there is one, with `bytes` that live until it ends, such as a texture that a
+    /// model names. False, with nothing taken, if there isn't so much left; always true outside a load.
+    [[nodiscard]] static bool chargeCurrent(uint64_t bytes);
 
     /// Throws a `LoadRefused` if there isn't so much left.
     void takeBytes(uint64_t bytes);
@@ -54,16 +58,19 @@ public:
     /// Throws a `LoadRefused`: cutting the polygons took every test there was.
     [[noreturn]] static void refuseEarTests();
 
+    /// The steps that are left for building the face normals of convex shapes.
+    [[nodiscard]] uint64_t& hullSteps() { return hullStepsLeft; }
+
     /// Throws a `LoadRefused` once the load has taken its time.
     void checkTime() const;
-
-    HullBudget hulls;
 
 private:
     uint64_t memoryBound;
     uint64_t bytesLeft;
     uint64_t earTestsLeft;
+    uint64_t hullStepsLeft;
     Clock::time_point deadline;
+    LoadBudget* outer;
 };
 
 } // namespace Zorvik

@@ -1,6 +1,7 @@
 #include "loaders/md5/MD5AnimationCR.h"
 
 #include "animation/ModelAnimation.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "render/Model.h"
 #include "scene/resources/ResourcePool.h"
 
@@ -117,6 +118,10 @@ bool MD5AnimationCR::checkIndices() {
 }
 
 SharedPtr<Animation> MD5AnimationCR::build(const String& name, const String& resourceName) const {
+    // Each frame gets a pose of every joint, whether the file gives it values or not.
+    using Posed = decltype(ModelKeyFrame::transforms)::value_type;
+    if (LoadBudget* load = LoadBudget::current())
+        load->takeBytes(uint64_t{frameCount} * (sizeof(ModelKeyFrame) + uint64_t{jointCount} * sizeof(Posed)));
     const auto animation = makeShared<ModelAnimation>(name, resourceName, frameCount);
     for (uint32_t frame = 0; frame < animation->get_totalframes(); ++frame) {
         ModelKeyFrame& keyFrame = *animation->getFrame(frame);

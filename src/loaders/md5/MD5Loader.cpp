@@ -3,11 +3,15 @@
 #include "core/BinaryReader.h"
 #include "core/Log.h"
 #include "core/Path.h"
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/md5/MD5AnimCR.h"
 #include "loaders/md5/MD5ModelCR.h"
 #include "render/Model.h"
 
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 namespace Zorvik {
 namespace {
@@ -24,7 +28,18 @@ public:
             return false;
         return std::ranges::all_of(animationFiles, [this](const String& file) {
             const String name = file.view().substr(0, file.findLast('.'));
-            return readFile<MD5AnimCR>(file, name, "MD5MainCR: couldn't open .md5anim file:");
+            // One file named by several spellings is read once, and its animation shown by each name.
+            const std::string identity = identityOf(pathOf(file));
+            if (const auto known = animationsRead.find(identity); known != animationsRead.end()) {
+                if (const SharedPtr<Animation>* animation = target.animations.get(known->second))
+                    target.animations.insert(name, *animation);
+                return true;
+            }
+            if (!readFile<MD5AnimCR>(file, name, "MD5MainCR: couldn't open .md5anim file:"))
+                return false;
+            if (!identity.empty())
+                animationsRead.emplace(identity, name);
+            return true;
         });
     }
 
@@ -53,9 +68,20 @@ private:
         return inner.read(argument) || failWithErrorOf(inner);
     }
 
+    /// The file that a name resolves to, whatever its spelling, or empty if there is none.
+    static std::string identityOf(const String& path) {
+        const String resolved = resolveAssetPath(path);
+        std::error_code error;
+        const std::filesystem::path canonical =
+            resolved.isEmpty() ? std::filesystem::path() : std::filesystem::canonical(resolved.c_str(), error);
+        return error ? std::string() : canonical.string();
+    }
+
     String meshFile;
     String materialLibrary;
     Array<String> animationFiles;
+    /// By the file, the first name of each animation read.
+    std::map<std::string, String> animationsRead;
 };
 
 } // namespace
@@ -64,12 +90,21 @@ SharedPtr<Resource> MD5Loader::load(std::istream& stream, const String& name) {
     const auto model = makeShared<Model>(name);
     BinaryReader reader(stream);
     MD5MainCR mainReader(owner, reader, *model);
-    if (!mainReader.read()) {
-        errorText = "Failed parsing main header: " + mainReader.getErrorText();
-        logWarning(errorText);
-        return nullptr;
+    try {
+        // The files that it names may be of any size; what their frames hold is charged as it is built.
+        const LoadBudget budget(0, LoadBudget::Clock::now());
+        if (!mainReader.read())
+            return fail(mainReader.getErrorText());
+    } catch (const LoadRefused& refusal) {
+        return fail(refusal.what());
     }
     return registerOrWarn(model);
+}
+
+SharedPtr<Resource> MD5Loader::fail(const String& reason) {
+    errorText = "Failed parsing main header: " + reason;
+    logWarning(errorText);
+    return nullptr;
 }
 
 } // namespace Zorvik

@@ -5,6 +5,7 @@
 #include "scene/Scene.h"
 
 #include <chrono>
+#include <cmath>
 
 // Files in which many objects share one large thing, so that the cost of loading could be the product of the two.
 
@@ -63,7 +64,7 @@ TEST_F(FBXCostTest, RefusesCopiesThatTheLoadCannotAffordToBuild) {
     const std::tuple<Ints, int, std::chrono::milliseconds, const char*> cases[] = {
         {zigzag, 300, std::chrono::seconds(3),
          "Cutting the polygons into triangles takes more work than a file of this size can account for"},
-        {triangles, 1000, LoadBudget::TIME, "Loading the file needs more than 273 MiB"},
+        {triangles, 1000, LoadBudget::TIME, "Loading the file needs more than 320 MiB"},
     };
     for (const auto& [corners, copies, time, reason] : cases) {
         SCOPED_TRACE(reason);
@@ -112,10 +113,14 @@ TEST_F(FBXCostTest, RefusesDeepCamerasUnderCountlessLayers) {
 }
 
 TEST_F(FBXCostTest, HullsShareOneBudget) {
+    // A fan whose triangles all face ways of their own, each compared with all those before it.
+    Reals points = {0, 0, 0, 1, 0, 0};
     Ints corners;
-    for (int i = 0; i < 15'000; ++i)
-        corners.insert(corners.end(), {0, 1, ~2});
-    const auto hull = file.mesh("ZCX_First", FBXFile::polygons({0, 0, 0, 1, 0, 0, 0, 1, 0}, corners));
+    for (int i = 0; i < 10'000; ++i) {
+        points.insert(points.end(), {std::cos(i * 0.001), std::sin(i * 0.001), 1.0});
+        corners.insert(corners.end(), {0, 1, ~(i + 2)});
+    }
+    const auto hull = file.mesh("ZCX_First", FBXFile::polygons(points, corners));
     EXPECT_EQ(model().shapes.count(), 1u);
 
     // The model, and a level, do without the one hull that doesn't fit.

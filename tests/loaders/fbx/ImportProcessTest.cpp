@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,27 @@ TEST(ImportWatchTest, TheReplyTakesNoMoreThanItsLimit) {
     EXPECT_EQ(watched.error, "The import process sent more than 64 MiB");
     // Grown by doubling, the buffer took 88 MiB for this.
     EXPECT_LT(growth, LIMIT * ALLOWED_GROWTH_IN_QUARTERS / 4);
+}
+
+// A reply is held as it comes, not in room for all that it may grow to: the limit of a large file's import, 3 GB for
+// one of 45 MB, used to be taken at once, and an engine under a smaller data limit failed to load it.
+TEST(ImportWatchTest, TheReplyGrowsAsItComes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers map far more than a data limit lets a process have";
+#endif
+    constexpr size_t REPLY_SIZE = 70'000'000;
+    const pid_t engine = fork();
+    ASSERT_GE(engine, 0);
+    if (engine == 0) {
+        const rlimit data = {rlim_t{1} << 30, rlim_t{1} << 30};
+        setrlimit(RLIMIT_DATA, &data);
+        const Watched watched =
+            watchCommand("head -c " + std::to_string(REPLY_SIZE) + " /dev/zero", uint64_t{3} << 30, 9s);
+        _exit(watched.error.empty() && watched.reply.size() == REPLY_SIZE ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(engine, &status, 0), engine);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << status;
 }
 
 TEST(ImportWatchTest, AnImportWhoseEngineHasGoneEndsAtOnce) {

@@ -246,6 +246,17 @@ TEST_F(MD5LoaderTest, ReusesWhatThePoolStillHas) {
     EXPECT_THAT(log.warnings(), ElementsAre(testing::StartsWith("Resource already registered")));
 }
 
+TEST_F(MD5LoaderTest, ReadsAFileNamedByManySpellingsOnce) {
+    files.wrapper += "anim anims/./walk.md5anim\nanim ANIMS\\walk.md5anim\n";
+    const auto model = load();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->animations.count(), 3u);
+    const SharedPtr<Animation> walk = *model->animations.get("anims/walk");
+    EXPECT_EQ(*model->animations.get("anims/./walk"), walk);
+    EXPECT_EQ(*model->animations.get("ANIMS\\walk"), walk);
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(MD5LoaderTest, AgreesWithAssimpOnAFileFromAnotherTool) {
     files.mesh = readFile(sampleModelPath("MD5/SimpleCube.md5mesh"));
     files.wrapper = "mesh HERO.MD5MESH\nmtllib .\\hero.mtl";

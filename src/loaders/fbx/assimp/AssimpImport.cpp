@@ -336,7 +336,7 @@ uint64_t importDAEOrDXF(std::string_view file, const String& directory, Imported
     recogniseFormat(file);
     const std::string reply = importInOwnProcess(file, directory);
     decodeScene(reply, scene);
-    return lastImportUsage().peakBytes + reply.size();
+    return reply.size();
 }
 
 Affine readWithAssimp(std::string_view file, const String& directory, ImportedScene& scene) {

@@ -11,8 +11,9 @@ class String;
 struct ImportedScene;
 
 /// The front end for DAE and DXF: fills an empty scene from a file's bytes, or throws an `ImportError`.
-/// `directory` is put ahead of relative texture paths. Assimp runs in an import process (ImportProcess.h). Returns what
-/// the import took of the load's memory: the process's peak, and the scene as it came back.
+/// `directory` is put ahead of relative texture paths. Assimp runs in an import process (ImportProcess.h). Returns the
+/// size of the scene as it came back. The process's own peak is bounded by its own limit, and is gone once it has
+/// ended.
 [[nodiscard]] uint64_t importDAEOrDXF(std::string_view file, const String& directory, ImportedScene& scene);
 
 /// What the import process does: reads the file with Assimp, here, into a scene that it leaves unfinished. Returns the

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -145,15 +148,16 @@ ImportError tooLarge(uint64_t memoryLimit) {
     return ImportError("Importing the file needs more than " + mebibytes(memoryLimit));
 }
 
-/// What the import process has sent so far.
+/// What the import process has sent so far, in blocks that are filled one after the other: room for the whole limit at
+/// once would be more than a process under a data limit may have, and a buffer that doubles would hold both halves
+/// while it moves.
 class Reply {
 public:
-    /// Grown by doubling, the buffer could reach twice the limit and hold both halves while it moves. Room for all
-    /// of it is only address space until something is written there.
+    /// Blocks larger than this are mapped on their own, so that each one that is let go returns its memory at once.
+    static constexpr size_t BLOCK = size_t{33} << 20;
+
     Reply(const FileDescriptor& output, uint64_t memoryLimit)
-        : output(output), sizeLimit(sizeof(ReplyHeader) + memoryLimit) {
-        bytes.reserve(sizeLimit);
-    }
+        : output(output), sizeLimit(sizeof(ReplyHeader) + memoryLimit) {}
 
     /// Takes what has come. False once the process has closed its end.
     bool readMore() {
@@ -163,15 +167,37 @@ public:
             return true;
         if (count <= 0)
             return false;
-        if (bytes.size() + static_cast<size_t>(count) > sizeLimit)
+        if (size + static_cast<size_t>(count) > sizeLimit)
             throw ImportError("The import process sent more than " + mebibytes(sizeLimit));
-        bytes.append(chunk.data(), static_cast<size_t>(count));
+        for (std::string_view piece(chunk.data(), static_cast<size_t>(count)); !piece.empty();) {
+            if (blocks.empty() || blocks.back().size() == BLOCK)
+                blocks.emplace_back().reserve(BLOCK);
+            const size_t taken = std::min(piece.size(), BLOCK - blocks.back().size());
+            blocks.back().append(piece.substr(0, taken));
+            piece.remove_prefix(taken);
+        }
+        size += static_cast<size_t>(count);
         return true;
     }
 
+    /// The whole reply. The blocks are let go as they are copied, so that it is held about once.
+    std::string take() && {
+        if (blocks.size() == 1)
+            return std::move(blocks.front());
+        std::string bytes;
+        bytes.reserve(size);
+        for (std::string& block : blocks) {
+            bytes += block;
+            std::string().swap(block);
+        }
+        return bytes;
+    }
+
+private:
     const FileDescriptor& output;
     const uint64_t sizeLimit;
-    std::string bytes;
+    size_t size = 0;
+    std::vector<std::string> blocks;
 };
 
 ImportError tooSlow() {
@@ -214,7 +240,7 @@ std::string watchImport(SpawnedProcess& child, const FileDescriptor& output, uin
             ended = true;
         }
     }
-    return std::move(reply.bytes);
+    return std::move(reply).take();
 }
 
 namespace {

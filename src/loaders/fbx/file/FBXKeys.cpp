@@ -1,5 +1,7 @@
 #include "loaders/fbx/file/FBXKeys.h"
 
+#include "loaders/fbx/LoadBudget.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -461,6 +463,8 @@ FBXKeys readFBX6Keys(const FBXRecord& channel) {
 
 AnimationCurve makeCurve(FBXKeys&& in) {
     AnimationCurve curve;
+    if (LoadBudget* load = LoadBudget::current())
+        load->takeBytes(in.times.size() * sizeof(Key));
     curve.keys.reserve(in.times.size());
     for (size_t i = 0; i < in.times.size(); ++i)
         curve.keys.push_back({.time = in.times[i], .value = in.values[i]});

@@ -1,5 +1,6 @@
 #include "loaders/fbx/file/FBXRecord.h"
 
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 
 #define ZLIB_CONST
@@ -192,6 +193,9 @@ std::vector<T> FBXRecord::array() const {
         appendNumbers(values, elements);
         return elements;
     }
+    // A deflated array may hold a thousand times its stored size, and its elements may be widened eightfold.
+    if (LoadBudget* load = LoadBudget::current())
+        load->takeBytes(uint64_t{value.count} * sizeof(T));
     elements.reserve(value.count);
     switch (value.type) {
     case FBXValue::Type::TextArray: appendText(value.bytes, elements); break;

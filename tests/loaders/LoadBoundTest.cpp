@@ -1,0 +1,240 @@
+#include "support/EngineLoad.h"
+#include "support/FBXFile.h"
+#include "support/Files.h"
+#include "support/MD5Files.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdio>
+
+// Files under a megabyte that are ordinary, or that ask the engine for far more than they hold, each loaded from a
+// script by the real executable in an engine of its own: the ordinary ones load, the others are refused, or loaded,
+// within the engine's bounds, and each refusal is logged once.
+
+namespace Zorvik::Test {
+namespace {
+
+using namespace std::chrono;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+constexpr size_t MAX_ENGINE_PEAK = size_t{300} << 20;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Freed memory is held back for a while, every block has guards around it, and everything is slower. The import
+// process is larger too, and may break its own limit before the engine builds anything.
+constexpr const char* LARGER_IMPORT = "Failed to initialize fbxImporter: Importing the file needs more than";
+constexpr bool PEAK_IS_THE_ENGINES = false;
+constexpr milliseconds MOST_LOAD_TIME{30000};
+#else
+constexpr const char* LARGER_IMPORT = nullptr;
+constexpr bool PEAK_IS_THE_ENGINES = true;
+constexpr milliseconds MOST_LOAD_TIME{10000};
+#endif
+
+void expectWithinBounds(const EngineLoad& load) {
+    EXPECT_LT(load.time, MOST_LOAD_TIME);
+    if (PEAK_IS_THE_ENGINES) {
+        EXPECT_LT(load.peakBytes, MAX_ENGINE_PEAK);
+    }
+}
+
+std::string floats(const std::vector<double>& values) {
+    std::string text;
+    char number[32];
+    for (const double value : values)
+        text.append(number, static_cast<size_t>(std::snprintf(number, sizeof number, "%.4f ", value)));
+    return text;
+}
+
+std::string source(const std::string& id, const std::vector<double>& values, const std::string& axes) {
+    std::string params;
+    for (const char axis : axes)
+        params += "<param name=\"" + std::string(1, axis) + "\" type=\"float\"/>";
+    return "<source id=\"" + id + "\"><float_array id=\"" + id + "a\" count=\"" + std::to_string(values.size()) +
+           "\">" + floats(values) + "</float_array><technique_common><accessor source=\"#" + id + "a\" count=\"" +
+           std::to_string(values.size() / axes.size()) + "\" stride=\"" + std::to_string(axes.size()) + "\">" + params +
+           "</accessor></technique_common></source>\n";
+}
+
+/// A rolling sheet of `sheetTriangles` triangles, perhaps with normals and texture coordinates, which a mesh of
+/// `triangleCount` goes over again and again, and which `nodeCount` nodes show side by side, as an artist scatters
+/// copies of a prop.
+std::string instancedDAE(int triangleCount, int nodeCount, int sheetTriangles, bool shaded) {
+    constexpr int COLUMNS = 101;
+    const int rows = sheetTriangles / (2 * (COLUMNS - 1)) + 1;
+    std::vector<double> points, normals, texCoords;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < COLUMNS; ++column) {
+            const double x = column / double(COLUMNS - 1), y = row / double(rows - 1);
+            points.insert(points.end(), {x, y, 0.1 * std::sin(6 * x) * std::cos(5 * y)});
+            normals.insert(normals.end(),
+                           {-0.6 * std::cos(6 * x) * std::cos(5 * y), 0.5 * std::sin(6 * x) * std::sin(5 * y), 1});
+            texCoords.insert(texCoords.end(), {x, y});
+        }
+    }
+    std::string corners;
+    for (int triangle = 0; triangle < triangleCount; ++triangle) {
+        const int square = triangle % sheetTriangles / 2;
+        const int a = square / (COLUMNS - 1) * COLUMNS + square % (COLUMNS - 1);
+        const int corner[2][3] = {{a, a + 1, a + COLUMNS + 1}, {a, a + COLUMNS + 1, a + COLUMNS}};
+        for (const int index : corner[triangle % 2])
+            corners += std::to_string(index) + " ";
+    }
+    std::string file = R"(<?xml version="1.0"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+<asset><up_axis>Z_UP</up_axis></asset>
+<library_geometries><geometry id="shape"><mesh>
+)" + source("p", points, "XYZ") +
+                       (shaded ? source("n", normals, "XYZ") + source("t", texCoords, "ST") : "") +
+                       R"(<vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+<triangles count=")" + std::to_string(triangleCount) +
+                       R"("><input semantic="VERTEX" source="#v" offset="0"/>)" +
+                       (shaded ? R"(<input semantic="NORMAL" source="#n" offset="0"/>)"
+                                 R"(<input semantic="TEXCOORD" source="#t" offset="0"/>)"
+                               : "") +
+                       "<p>" + corners + R"(</p></triangles>
+</mesh></geometry></library_geometries>
+<library_visual_scenes><visual_scene id="world">
+)";
+    for (int i = 0; i < nodeCount; ++i)
+        file += "<node id=\"n" + std::to_string(i) + "\"><translate>" + std::to_string(i % 10) + " " +
+                std::to_string(i / 10) + " 0</translate><instance_geometry url=\"#shape\"/></node>\n";
+    return file + "</visual_scene></library_visual_scenes>\n<scene><instance_visual_scene url=\"#world\"/></scene>\n"
+                  "</COLLADA>\n";
+}
+
+// The engine used to refuse these, charging the import process's peak, which has ended.
+TEST(LoadBoundTest, InstancedScenesLoad) {
+    struct Case {
+        int triangles, nodes, sheetTriangles;
+        bool shaded;
+    };
+    TempDir files;
+    for (const auto& [triangles, nodes, sheetTriangles, shaded] :
+         {Case{10'000, 70, 10'000, true}, {40'000, 80, 2'000, false}}) {
+        SCOPED_TRACE(std::to_string(triangles) + " triangles in " + std::to_string(nodes) + " nodes");
+        const std::string file = instancedDAE(triangles, nodes, sheetTriangles, shaded);
+        const EngineLoad load = loadInOwnEngine(files.write("instanced.dae", file));
+        if (!LARGER_IMPORT || load.linesWith(LARGER_IMPORT) == 0) {
+            EXPECT_TRUE(load.loaded) << load.output;
+        }
+        expectWithinBounds(load);
+    }
+}
+
+/// A unit sphere of `rows` x `columns` points, most of whose triangles face ways of their own.
+FBXFile::Records sphere(int rows, int columns) {
+    FBXFile::Reals points;
+    for (int row = 0; row < rows; ++row) {
+        const double height = std::cos(M_PI * (row + 0.5) / rows);
+        const double radius = std::sqrt(1 - height * height);
+        for (int column = 0; column < columns; ++column) {
+            const double angle = 2 * M_PI * (column + 0.37 * row) / columns;
+            points.insert(points.end(), {radius * std::cos(angle), radius * std::sin(angle), height});
+        }
+    }
+    FBXFile::Ints corners;
+    for (int row = 0; row + 1 < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int a = row * columns + column;
+            const int b = row * columns + (column + 1) % columns;
+            corners.insert(corners.end(), {a, b, ~(b + columns), a, b + columns, ~(a + columns)});
+        }
+    }
+    return FBXFile::polygons(std::move(points), std::move(corners));
+}
+
+// Comparing each face's normal with all the others took 22 s for such a hull. The model and the level do without it.
+TEST(LoadBoundTest, HullsOfManyFacesAreBoundedByTheirSteps) {
+    FBXFile file;
+    file.mesh("ZCX_Ball", sphere(151, 150));
+    file.mesh("ZCX_Small", FBXFile::triangle());
+    // And scenery, whose points are as good as random, so that the file is as large as such a scene may be.
+    FBXFile::Reals scenery;
+    uint32_t seed = 1;
+    for (int i = 0; i < 80'000; ++i) {
+        seed = seed * 1'664'525 + 1'013'904'223;
+        scenery.push_back(seed / 65536.0);
+    }
+    file.mesh("Scenery", FBXFile::polygons(std::move(scenery), {0, 1, ~2}));
+    TempDir files;
+    const std::string bytes = file.binary();
+    ASSERT_LT(bytes.size(), size_t{1} << 20);
+    const std::string path = files.write("ball.fbx", bytes);
+    for (const LoadAs as : {LoadAs::Model, LoadAs::Level}) {
+        SCOPED_TRACE(as == LoadAs::Model ? "model" : "level");
+        const EngineLoad load = loadInOwnEngine(path, as);
+        EXPECT_TRUE(load.loaded) << load.output;
+        EXPECT_EQ(load.linesWith("The convex hulls have too many faces for one load, at: ZCX_Ball"), 1u) << load.output;
+        EXPECT_EQ(load.linesWith("too many faces"), 1u);
+        expectWithinBounds(load);
+    }
+}
+
+// What the parse decodes counts: one-byte elements widened to eight, and keys made while their times and values are
+// still held. The engine used to reach 1,171 and 1,285 MiB over these, and to load the second.
+TEST(LoadBoundTest, WhatTheParseDecodesIsCharged) {
+    FBXFile wide;
+    wide.add("AnimationCurve", "", "", {}, {{"KeyTime", {FBXFile::Zeros{150'000'000}}}});
+    FBXFile keys;
+    keys.add("AnimationCurve", "", "", {},
+             {{"KeyTime", {FBXFile::Zeros{30'000'000}}}, {"KeyValueFloat", {FBXFile::Zeros{30'000'000}}}});
+    TempDir files;
+    for (const auto& [name, file] : {std::pair{"wide.fbx", wide}, {"keys.fbx", keys}}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = file.binary();
+        ASSERT_LT(bytes.size(), size_t{1} << 20);
+        const EngineLoad load = loadInOwnEngine(files.write(name, bytes));
+        EXPECT_FALSE(load.loaded);
+        EXPECT_EQ(load.linesWith("Failed to initialize fbxImporter: Loading the file needs more than"), 1u)
+            << load.output;
+        expectWithinBounds(load);
+    }
+}
+
+/// An MD5 animation of `frameCount` frames of `jointCount` joints that stand still, which the file gives no values for.
+std::string stillAnimation(int frameCount, int jointCount) {
+    std::string file = "MD5Version 10\ncommandline \"\"\n\nnumFrames " + std::to_string(frameCount) + "\nnumJoints " +
+                       std::to_string(jointCount) + "\nframeRate 24\nnumAnimatedComponents 1\n\n";
+    file += "hierarchy {\n";
+    for (int joint = 0; joint < jointCount; ++joint)
+        file += "\"j\" " + std::to_string(joint - 1) + " 0 0\n";
+    file += "}\n\nbaseframe {\n";
+    for (int joint = 0; joint < jointCount; ++joint)
+        file += "( 0 0 0 ) ( 0 0 0 )\n";
+    file += "}\n\n";
+    for (int frame = 0; frame < frameCount; ++frame)
+        file += "frame\n}\n";
+    return file;
+}
+
+// Each frame keeps a pose of every joint. The engine used to reach 1,726 MiB over this one.
+TEST(LoadBoundTest, WhatMD5AnimationsHoldIsCharged) {
+    MD5Files files;
+    files.animation = stillAnimation(123'000, 128);
+    ASSERT_LT(files.animation.size(), size_t{1} << 20);
+    TempDir directory;
+    const EngineLoad load = loadInOwnEngine(files.write(directory));
+    EXPECT_FALSE(load.loaded);
+    EXPECT_EQ(load.linesWith("Failed parsing main header: Loading the file needs more than"), 1u) << load.output;
+    expectWithinBounds(load);
+}
+
+// One file by many spellings is read once. The engine used to read it for each, and reach 1,348 MiB.
+TEST(LoadBoundTest, AnMD5AnimationNamedByManySpellingsIsReadOnce) {
+    MD5Files files;
+    files.animation = stillAnimation(12'500, 128);
+    files.wrapper = "mesh hero.md5mesh\nmtllib hero.mtl\n";
+    for (const char* spelling : {"anims/walk", "anims/./walk", "anims//walk", "./anims/walk", "ANIMS/walk",
+                                 "anims/WALK", "anims\\walk", "anims/../anims/walk"})
+        files.wrapper += "anim "s + spelling + ".md5anim\n";
+    TempDir directory;
+    const EngineLoad load = loadInOwnEngine(files.write(directory));
+    EXPECT_TRUE(load.loaded) << load.output;
+    expectWithinBounds(load);
+}
+
+} // namespace
+} // namespace Zorvik::Test
