@@ -294,8 +294,12 @@ void Transport::Session::supervise(Link& link, Clock::time_point now) {
 
 void Transport::Session::watchResends(Link& link) {
     // ENet counts a command as lost each time its timer runs out, and now and then starts both counts afresh.
+    // What was resent and has been acknowledged since is forgotten within a resend interval, as a command that still
+    // waits runs out of time at least that often.
     const ENetPeer& peer = *link.peer;
-    if (peer.packetsLost == link.seenLost && peer.packetsSent >= link.seenSent)
+    const bool due =
+        !link.resent.empty() && ENET_TIME_DIFFERENCE(host.serviceTime, link.lastReview) >= MAX_RESEND_INTERVAL_MS;
+    if (!due && peer.packetsLost == link.seenLost && peer.packetsSent >= link.seenSent)
         return;
     link.seenLost = peer.packetsLost;
     link.seenSent = peer.packetsSent;
@@ -319,14 +323,15 @@ void Transport::Session::reviewResends(Link& link) {
                 continue;
             command.roundTripTimeout = std::min(command.roundTripTimeout, maxTimer);
             Resent entry{uint32_t{command.command.header.channelID} << 16 | command.reliableSequenceNumber,
-                         host.serviceTime - std::min(firstTimer, maxTimer)};
+                         host.serviceTime - std::min(firstTimer, maxTimer), command.sentTime, command.sendAttempts};
             const auto seen = std::lower_bound(previousResent.begin(), previousResent.end(), entry);
-            if (seen != previousResent.end() && seen->key == entry.key)
+            if (seen != previousResent.end() && entry.isLaterLookAt(*seen))
                 entry.firstSent = seen->firstSent;
             link.resent.push_back(entry);
         }
     }
     std::sort(link.resent.begin(), link.resent.end());
+    link.lastReview = host.serviceTime;
     link.oldestResent = host.serviceTime;
     for (const Resent& entry : link.resent) {
         if (ENET_TIME_LESS(entry.firstSent, link.oldestResent))

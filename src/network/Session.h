@@ -73,12 +73,20 @@ private:
         Closing
     };
 
-    /// A command is known by its channel and its reliable sequence number, which are unique while it is unacknowledged.
+    /// A command is known by its channel and its reliable sequence number, which are unique while it is unacknowledged
+    /// but come round again after 65,536 commands. So the number of times it was sent, and when last, tell it from one
+    /// that came later.
     struct Resent {
         uint32_t key = 0;
         /// ENet's clock, in milliseconds.
         uint32_t firstSent = 0;
+        uint32_t lastSent = 0;
+        uint16_t sendAttempts = 0;
         [[nodiscard]] bool operator<(const Resent& other) const { return key < other.key; }
+        [[nodiscard]] bool isLaterLookAt(const Resent& earlier) const {
+            return key == earlier.key && (sendAttempts > earlier.sendAttempts ||
+                                          (sendAttempts == earlier.sendAttempts && lastSent == earlier.lastSent));
+        }
     };
 
     /// What is known of the system in one of ENet's slots.
@@ -96,8 +104,9 @@ private:
         std::map<int32_t, Clock::time_point> awaitedAcks;
         /// The reliable commands that ENet has had to send again, sorted by key, as it stood at the last look.
         std::vector<Resent> resent;
-        /// ENet's clock when the oldest of them was first sent; none while `resent` is empty.
+        /// ENet's clock when the oldest of them was first sent, and at the last look; none while `resent` is empty.
         uint32_t oldestResent = 0;
+        uint32_t lastReview = 0;
         /// ENet's counts of the commands that have run out of time and of those sent, at the last look.
         uint32_t seenLost = 0;
         uint32_t seenSent = 0;

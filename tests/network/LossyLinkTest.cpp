@@ -23,10 +23,21 @@ constexpr Fates TOLERATED{.dropPercent = 10, .delay = 100ms};
 /// Late beyond the time to give up, by the time a run of frames and the other end's own reckoning may take.
 constexpr auto GIVE_UP_SLACK = 2s;
 
+long fromEnvironment(const char* name, long otherwise) {
+    const char* given = std::getenv(name);
+    return given ? std::strtol(given, nullptr, 10) : otherwise;
+}
+
 /// CI runs the stream this long; ZORVIK_STREAM_SECONDS sets it for longer runs.
 std::chrono::seconds streamLength() {
-    const char* given = std::getenv("ZORVIK_STREAM_SECONDS");
-    return given ? std::chrono::seconds(std::strtol(given, nullptr, 10)) : 20s;
+    return std::chrono::seconds(fromEnvironment("ZORVIK_STREAM_SECONDS", 20));
+}
+
+/// ZORVIK_STREAM_LOSS, a percentage, measures what lies beyond.
+Fates streamFates() {
+    Fates fates = TOLERATED;
+    fates.dropPercent = static_cast<int>(fromEnvironment("ZORVIK_STREAM_LOSS", fates.dropPercent));
+    return fates;
 }
 
 double seconds(Clock::duration duration) {
@@ -125,7 +136,7 @@ struct Stream {
 };
 
 TEST_F(LossyLinkTest, AStreamOfReliableMessagesCrossesTheToleratedLossOnceAndInOrder) {
-    ASSERT_NO_FATAL_FAILURE(connect(TOLERATED));
+    ASSERT_NO_FATAL_FAILURE(connect(streamFates()));
     Stream streams[] = {{"to the host", client, host, {.target = client.remote()}},
                         {"to the client", host, client, {.target = host.remote()}}};
     for (Stream& stream : streams)
