@@ -236,7 +236,9 @@ TEST_F(ASNetworkPeerTest, TenThousandMessagesCrossALossyRelayOnceAndInOrder) {
     }
     EXPECT_THAT(log.errors(), testing::IsEmpty());
     const LossyRelay::Counts counts = relay.counts();
-    EXPECT_GT(std::min({counts.dropped, counts.doubled, counts.reordered}), 50);
+    // Each fate comes to a tenth of the datagrams, of which there are several hundred.
+    EXPECT_GT(std::min({counts.dropped, counts.doubled, counts.reordered}), 20)
+        << counts.dropped << " dropped, " << counts.doubled << " doubled, " << counts.reordered << " reordered";
 }
 
 } // namespace
