@@ -314,12 +314,15 @@ void Transport::Session::reviewResends(Link& link) {
     const uint32_t maxTimer = std::max(MAX_RESEND_INTERVAL_MS, firstTimer);
     previousResent.swap(link.resent);
     link.resent.clear();
-    // A command that has run out of time waits among those to send, and goes back to those sent when it is sent again.
+    // A command that has run out of time waits at the front of those to send, and goes back to those sent when it is
+    // sent again. Those to send may be many more, and none behind the first that was never sent has been.
     for (ENetList* list : {&peer.sentReliableCommands, &peer.outgoingCommands}) {
-        const uint16_t resentAfter = list == &peer.sentReliableCommands ? 1 : 0;
+        const bool toSend = list == &peer.outgoingCommands;
         for (ENetListIterator node = enet_list_begin(list); node != enet_list_end(list); node = enet_list_next(node)) {
             auto& command = *reinterpret_cast<ENetOutgoingCommand*>(node);
-            if (command.sendAttempts <= resentAfter)
+            if (toSend && command.sendAttempts == 0)
+                break;
+            if (!toSend && command.sendAttempts == 1)
                 continue;
             command.roundTripTimeout = std::min(command.roundTripTimeout, maxTimer);
             Resent entry{uint32_t{command.command.header.channelID} << 16 | command.reliableSequenceNumber,
