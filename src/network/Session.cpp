@@ -2,6 +2,8 @@
 
 #include "network/DatagramFilter.h"
 
+#include <enet/time.h>
+
 #include <algorithm>
 
 namespace Zorvik::Network {
@@ -13,6 +15,14 @@ using namespace std::chrono_literals;
 constexpr auto CONNECT_TIMEOUT = 6s;
 constexpr auto HELLO_TIMEOUT = 5s;
 constexpr auto ACK_TIMEOUT = 1s;
+
+constexpr auto GIVE_UP_MS = static_cast<uint32_t>(Transport::GIVE_UP_TIME.count());
+constexpr auto MAX_RESEND_INTERVAL_MS = static_cast<uint32_t>(Transport::MAX_RESEND_INTERVAL.count());
+/// ENet's own time-outs reset a connection without a word to the other end, so they stay behind ours. They only act
+/// when the transport isn't serviced for that long.
+constexpr uint32_t ENET_TIMEOUT_MS = 2 * GIVE_UP_MS;
+/// Copies of the disconnect of a connection given up, each in a datagram of its own, as it is never repeated.
+constexpr int FAREWELL_COPIES = 3;
 
 constexpr size_t CHANNEL_COUNT = ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT;
 /// ENet ignores a request for which it has no slot, so it takes some more to tell anybody that the host is full.
@@ -69,6 +79,28 @@ int interceptDatagram(ENetHost* host, ENetEvent*) {
     return isWastefulDatagram({host->receivedData, host->receivedDataLength}) ? 1 : 0;
 }
 
+/// ENet resets these whenever it resets a peer.
+void setTimeouts(ENetPeer& peer) {
+    enet_peer_timeout(&peer, 0, ENET_TIMEOUT_MS, ENET_TIMEOUT_MS);
+}
+
+/// Tells the other end without waiting for an answer, as `enet_peer_disconnect_now` does once.
+void sendFarewell(ENetPeer& peer, uint32_t reason) {
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE)
+        return;
+    // What still waits to be sent would travel ahead of the disconnect, and the window may hold it back.
+    enet_peer_reset_queues(&peer);
+    ENetProtocol command{};
+    command.header.command =
+        uint8_t{ENET_PROTOCOL_COMMAND_DISCONNECT} | uint8_t{ENET_PROTOCOL_COMMAND_FLAG_UNSEQUENCED};
+    command.header.channelID = 0xFF;
+    command.disconnect.data = ENET_HOST_TO_NET_32(reason);
+    for (int copy = 0; copy < FAREWELL_COPIES; ++copy) {
+        enet_peer_queue_outgoing_command(&peer, &command, nullptr, 0, 0);
+        enet_host_flush(peer.host);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Transport::Session> Transport::Session::open(const ENetAddress* address, size_t maxIncoming, Guid guid,
@@ -87,6 +119,7 @@ Transport::Session::Session(ENetHost& host, size_t maxIncoming, Guid guid, std::
     for (size_t slot = 0; slot < links.size(); ++slot) {
         links[slot].session = this;
         links[slot].peer = &host.peers[slot];
+        setTimeouts(host.peers[slot]);
     }
 }
 
@@ -115,8 +148,11 @@ bool Transport::Session::service() {
         handle(event);
 
     const Clock::time_point now = Clock::now();
-    for (Link& link : links)
+    for (Link& link : links) {
+        if (link.stage != Stage::Free)
+            watchResends(link);
         supervise(link, now);
+    }
     return outcome != 0 || host.totalReceivedPackets != datagramsBefore;
 }
 
@@ -238,6 +274,7 @@ void Transport::Session::supervise(Link& link, Clock::time_point now) {
     const bool slotInUse = link.peer->state != ENET_PEER_STATE_DISCONNECTED;
     if (link.stage == Stage::Free) {
         if (slotInUse) {
+            setTimeouts(*link.peer);
             link.stage = Stage::AwaitingHello;
             link.deadline = now + HELLO_TIMEOUT;
         }
@@ -247,7 +284,76 @@ void Transport::Session::supervise(Link& link, Clock::time_point now) {
     const bool hoards = link.guid == UNASSIGNED_GUID && link.peer->totalWaitingData > MAX_STRANGER_DATA;
     if (!slotInUse || hoards || now >= link.deadline)
         return onDisconnect(link, 0);
+    if (hasOverdueMessage(link)) {
+        reviewResends(link);
+        if (hasOverdueMessage(link))
+            return giveUp(link);
+    }
     giveUpAcks(link, now);
+}
+
+void Transport::Session::watchResends(Link& link) {
+    // ENet counts a command as lost each time its timer runs out, and now and then starts both counts afresh.
+    // What was resent and has been acknowledged since is forgotten within a resend interval, as a command that still
+    // waits runs out of time at least that often.
+    const ENetPeer& peer = *link.peer;
+    const bool due =
+        !link.resent.empty() && ENET_TIME_DIFFERENCE(host.serviceTime, link.lastReview) >= MAX_RESEND_INTERVAL_MS;
+    if (!due && peer.packetsLost == link.seenLost && peer.packetsSent >= link.seenSent)
+        return;
+    link.seenLost = peer.packetsLost;
+    link.seenSent = peer.packetsSent;
+    reviewResends(link);
+}
+
+void Transport::Session::reviewResends(Link& link) {
+    // ENet doubles the timer of a command each time it runs out, without end: after a few losses in a row under
+    // steady loss it would wait longer than the connection lasts, and then give it up.
+    ENetPeer& peer = *link.peer;
+    const uint32_t firstTimer = peer.roundTripTime + 4 * peer.roundTripTimeVariance;
+    const uint32_t maxTimer = std::max(MAX_RESEND_INTERVAL_MS, firstTimer);
+    previousResent.swap(link.resent);
+    link.resent.clear();
+    // A command that has run out of time waits at the front of those to send, and goes back to those sent when it is
+    // sent again. Those to send may be many more, and none behind the first that was never sent has been.
+    for (ENetList* list : {&peer.sentReliableCommands, &peer.outgoingCommands}) {
+        const bool toSend = list == &peer.outgoingCommands;
+        for (ENetListIterator node = enet_list_begin(list); node != enet_list_end(list); node = enet_list_next(node)) {
+            auto& command = *reinterpret_cast<ENetOutgoingCommand*>(node);
+            if (toSend && command.sendAttempts == 0)
+                break;
+            if (!toSend && command.sendAttempts == 1)
+                continue;
+            command.roundTripTimeout = std::min(command.roundTripTimeout, maxTimer);
+            Resent entry{uint32_t{command.command.header.channelID} << 16 | command.reliableSequenceNumber,
+                         host.serviceTime - std::min(firstTimer, maxTimer), command.sentTime, command.sendAttempts};
+            const auto seen = std::lower_bound(previousResent.begin(), previousResent.end(), entry);
+            if (seen != previousResent.end() && entry.isLaterLookAt(*seen))
+                entry.firstSent = seen->firstSent;
+            link.resent.push_back(entry);
+        }
+    }
+    std::sort(link.resent.begin(), link.resent.end());
+    link.lastReview = host.serviceTime;
+    link.oldestResent = host.serviceTime;
+    for (const Resent& entry : link.resent) {
+        if (ENET_TIME_LESS(entry.firstSent, link.oldestResent))
+            link.oldestResent = entry.firstSent;
+    }
+    // ENet waits for the first of those sent, by the timer that it had when it was sent.
+    if (!enet_list_empty(&peer.sentReliableCommands)) {
+        const auto& first = *reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&peer.sentReliableCommands));
+        peer.nextTimeout = first.sentTime + first.roundTripTimeout;
+    }
+}
+
+bool Transport::Session::hasOverdueMessage(const Link& link) const {
+    return !link.resent.empty() && ENET_TIME_DIFFERENCE(host.serviceTime, link.oldestResent) >= GIVE_UP_MS;
+}
+
+void Transport::Session::giveUp(Link& link) {
+    sendFarewell(*link.peer, static_cast<uint32_t>(PacketID::ConnectionLost));
+    onDisconnect(link, 0);
 }
 
 void Transport::Session::send(ByteView data, const Delivery& delivery, int32_t receipt) {
@@ -366,7 +472,11 @@ void Transport::Session::abandon(Link& link) {
 void Transport::Session::drop(Link& link) {
     // Both of these report lost receipts, which need the link as it is.
     enet_peer_reset(link.peer);
+    setTimeouts(*link.peer);
     giveUpAcks(link, Clock::time_point::max());
+    link.resent.clear();
+    link.seenLost = 0;
+    link.seenSent = 0;
 
     if (isAdmitted(link))
         admitted.erase(link.guid);

@@ -73,6 +73,22 @@ private:
         Closing
     };
 
+    /// A command is known by its channel and its reliable sequence number, which are unique while it is unacknowledged
+    /// but come round again after 65,536 commands. So the number of times it was sent, and when last, tell it from one
+    /// that came later.
+    struct Resent {
+        uint32_t key = 0;
+        /// ENet's clock, in milliseconds.
+        uint32_t firstSent = 0;
+        uint32_t lastSent = 0;
+        uint16_t sendAttempts = 0;
+        [[nodiscard]] bool operator<(const Resent& other) const { return key < other.key; }
+        [[nodiscard]] bool isLaterLookAt(const Resent& earlier) const {
+            return key == earlier.key && (sendAttempts > earlier.sendAttempts ||
+                                          (sendAttempts == earlier.sendAttempts && lastSent == earlier.lastSent));
+        }
+    };
+
     /// What is known of the system in one of ENet's slots.
     struct Link {
         Session* session = nullptr;
@@ -86,6 +102,14 @@ private:
         PasswordKey::Challenge challenge{};
         /// For each receipt of an unreliable packet, when the packet counts as lost.
         std::map<int32_t, Clock::time_point> awaitedAcks;
+        /// The reliable commands that ENet has had to send again, sorted by key, as it stood at the last look.
+        std::vector<Resent> resent;
+        /// ENet's clock when the oldest of them was first sent, and at the last look; none while `resent` is empty.
+        uint32_t oldestResent = 0;
+        uint32_t lastReview = 0;
+        /// ENet's counts of the commands that have run out of time and of those sent, at the last look.
+        uint32_t seenLost = 0;
+        uint32_t seenSent = 0;
     };
 
     Session(ENetHost& host, size_t maxIncoming, Guid guid, std::string_view password, Inbox& inbox);
@@ -108,6 +132,10 @@ private:
     void onWelcome(Link& link, BitStream& body);
     void onTraffic(Link& link, Frame frame, BitStream& body);
     void supervise(Link& link, Clock::time_point now);
+    void watchResends(Link& link);
+    void reviewResends(Link& link);
+    [[nodiscard]] bool hasOverdueMessage(const Link& link) const;
+    void giveUp(Link& link);
 
     void sendData(Link& link, ByteView data, const Delivery& delivery, int32_t receipt);
     static void onReceiptPacketFreed(ENetPacket* packet);
@@ -129,6 +157,8 @@ private:
     std::vector<Link> links;
     /// The links that have proved the password and aren't closing.
     std::unordered_map<Guid, Link*> admitted;
+    /// Reused by `reviewResends`, so that looking at the resends allocates nothing once they are under way.
+    std::vector<Resent> previousResent;
 };
 
 } // namespace Zorvik::Network

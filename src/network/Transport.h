@@ -4,6 +4,7 @@
 #include "network/BitStream.h"
 #include "network/NetworkTypes.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,12 @@ public:
     static constexpr size_t MAX_DATA_SIZE = size_t{1} << 20;
     /// While packets of this many bytes wait for `receive`, no more are taken in, which holds their senders back.
     static constexpr size_t MAX_BACKLOG = size_t{16} << 20;
+    /// A connection is given up once a message, or the transport's own ping, has waited this long for its
+    /// acknowledgement. The end that gives up tells the other, and both report the connection lost.
+    static constexpr std::chrono::milliseconds GIVE_UP_TIME{10'000};
+    /// An unacknowledged message is sent again after the round trip and some, doubling each time up to this, or up to
+    /// the round trip where that is longer.
+    static constexpr std::chrono::milliseconds MAX_RESEND_INTERVAL{1'000};
 
     Transport();
     /// Drops the connections without a word.
@@ -72,7 +79,8 @@ public:
 
     [[nodiscard]] bool isActive() const;
 
-    /// Sends, takes in, acknowledges and repeats; none of that happens between calls. It never waits.
+    /// Sends, takes in, acknowledges and repeats; none of that happens between calls, so a connection whose end isn't
+    /// serviced for `GIVE_UP_TIME` may be lost. It never waits.
     /// Returns whether it found work, in which case there may be more.
     bool service();
 

@@ -183,8 +183,7 @@ TEST_F(ASNetworkPeerTest, APeerMayOutliveTheScriptEngine) {
 TEST_F(ASNetworkPeerTest, NoPartOfThePasswordCrossesTheWire) {
     const std::string_view password = "correct horse battery staple";
     const std::string_view guess = "correct horse battery stapler";
-    LossyRelay relay(port.number());
-    alongside = [&] { relay.step(); };
+    const LossyRelay relay(port.number());
     const String connect = concat("client.connect(\"127.0.0.1\", ", uint32_t{relay.port()}, ", onClientState, ");
     ASSERT_TRUE(start(concat(R"(
         server.registerMessageClass(Number(), onNumber);
@@ -194,11 +193,12 @@ TEST_F(ASNetworkPeerTest, NoPartOfThePasswordCrossesTheWire) {
     ASSERT_TRUE(runUntilLogged("client state 2;") && runUntilLogged("server state 4;"));
     ASSERT_TRUE(call("void guess()") && runUntilLogged("client state 11;"));
 
-    ASSERT_FALSE(relay.recorded.empty());
+    const std::vector<Bytes> recorded = relay.recorded();
+    ASSERT_FALSE(recorded.empty());
     for (const std::string_view secret : {password, guess}) {
         for (size_t start = 0; start + 6 <= secret.size(); ++start) {
             const std::string_view part = secret.substr(start, 6);
-            for (const Bytes& datagram : relay.recorded)
+            for (const Bytes& datagram : recorded)
                 ASSERT_EQ(std::search(datagram.begin(), datagram.end(), part.begin(), part.end()), datagram.end())
                     << '"' << part << "\" is on the wire";
         }
@@ -207,7 +207,6 @@ TEST_F(ASNetworkPeerTest, NoPartOfThePasswordCrossesTheWire) {
 
 TEST_F(ASNetworkPeerTest, TenThousandMessagesCrossALossyRelayOnceAndInOrder) {
     LossyRelay relay(port.number());
-    alongside = [&] { relay.step(); };
     ASSERT_TRUE(start(concat(R"(
         server.registerMessageClass(Number(), count);
         server.host(PORT, 1, onServerState);
@@ -224,12 +223,22 @@ TEST_F(ASNetworkPeerTest, TenThousandMessagesCrossALossyRelayOnceAndInOrder) {
             for (int i = 0; i < 10000; ++i)
                 client.send(Number(i), null, NR_RELIABLE_ORDERED, NP_MEDIUM, 0, true);
         }
+        void tellArrived() { echo(String(expected) + " have arrived"); }
     )"));
-    ASSERT_TRUE(runUntilLogged("server state 4;"));
-    relay.lossy = true;
+    ASSERT_TRUE(runUntilLogged("server state 4;") && runUntilLogged("client state 2;"));
+    relay.setLossy(true);
     ASSERT_TRUE(call("void sendAll()"));
-    EXPECT_TRUE(runUntilLogged("all have arrived"));
-    EXPECT_GT(std::min({relay.dropped, relay.doubled, relay.reordered}), 50);
+    const auto lost = [&] { return log.count("server state 8;") + log.count("client state 8;") > 0; };
+    ASSERT_TRUE(runUntil([&] { return lost() || log.count("all have arrived") > 0; }));
+    if (lost()) {
+        ASSERT_TRUE(call("void tellArrived()"));
+        FAIL() << "The connection was lost:\n" << testing::PrintToString(log.lines());
+    }
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
+    const LossyRelay::Counts counts = relay.counts();
+    // Each fate comes to a tenth of the datagrams, of which there are several hundred.
+    EXPECT_GT(std::min({counts.dropped, counts.doubled, counts.reordered}), 20)
+        << counts.dropped << " dropped, " << counts.doubled << " doubled, " << counts.reordered << " reordered";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "network/Loopback.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace Zorvik::Test {
@@ -78,27 +80,105 @@ bool UdpSocket::receive(Bytes& datagram, uint16_t& senderPort) const {
     return !datagram.empty();
 }
 
-void LossyRelay::step() {
-    enum Fate { Drop, Double, HoldBack, Pass, FATE_COUNT = 5 };
+void UdpSocket::wait(std::chrono::milliseconds timeout) const {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(handle, &condition, static_cast<enet_uint32>(timeout.count()));
+}
+
+namespace {
+
+uint32_t relaySeed() {
+    const char* given = std::getenv("ZORVIK_RELAY_SEED");
+    const uint32_t seed = given ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device()();
+    std::printf("Lossy relay seed: %u (ZORVIK_RELAY_SEED)\n", seed);
+    return seed;
+}
+
+} // namespace
+
+LossyRelay::LossyRelay(uint16_t hostPort, Fates fates)
+    : fates(fates), seedUsed(relaySeed()), hostPort(hostPort), random(seedUsed), thread([this] { run(); }) {}
+
+LossyRelay::~LossyRelay() {
+    running = false;
+    thread.join();
+}
+
+void LossyRelay::cut(bool fromHost, Bytes marker) {
+    const std::lock_guard lock(mutex);
+    cutMarker[fromHost] = std::move(marker);
+}
+
+LossyRelay::Counts LossyRelay::counts() const {
+    const std::lock_guard lock(mutex);
+    return tally;
+}
+
+std::vector<Bytes> LossyRelay::recorded() const {
+    const std::lock_guard lock(mutex);
+    return all;
+}
+
+void LossyRelay::run() {
+    constexpr auto longestWait = 1ms;
     Bytes datagram;
-    for (uint16_t sender = 0; socket.receive(datagram, sender);) {
-        recorded.push_back(datagram);
-        const bool fromHost = sender == hostPort;
-        if (!fromHost)
-            clientPort = sender;
-        const uint16_t receiver = fromHost ? clientPort : hostPort;
-        switch (lossy ? static_cast<Fate>(random() % FATE_COUNT) : Pass) {
-        case Drop: ++dropped; break;
-        case HoldBack: heldBack[fromHost].push_back(datagram); break;
-        case Double:
-            ++doubled;
-            socket.send(receiver, datagram);
-            [[fallthrough]];
-        default:
-            socket.send(receiver, datagram);
-            for (; !heldBack[fromHost].empty(); heldBack[fromHost].pop_back(), ++reordered)
-                socket.send(receiver, heldBack[fromHost].back());
+    while (running) {
+        auto wait = longestWait;
+        if (!pending.empty())
+            wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(pending.begin()->first - Clock::now()), 0ms,
+                              longestWait);
+        socket.wait(wait);
+        for (uint16_t sender = 0; socket.receive(datagram, sender);)
+            take(datagram, sender, Clock::now());
+        release(Clock::now());
+    }
+}
+
+void LossyRelay::take(Bytes datagram, uint16_t sender, Clock::time_point now) {
+    const bool fromHost = sender == hostPort;
+    if (!fromHost)
+        clientPort = sender;
+    {
+        const std::lock_guard lock(mutex);
+        all.push_back(datagram);
+        const std::optional<Bytes>& marker = cutMarker[fromHost];
+        if (marker && std::search(datagram.begin(), datagram.end(), marker->begin(), marker->end()) != datagram.end()) {
+            ++tally.cut;
+            return;
         }
+    }
+    const int chance = lossy ? std::uniform_int_distribution(0, 99)(random) : 100;
+    int copies = 1;
+    std::optional<uint64_t> heldAt;
+    auto due = now + fates.delay;
+    if (chance < fates.dropPercent) {
+        copies = 0;
+    } else if (chance < fates.dropPercent + fates.doublePercent) {
+        copies = 2;
+    } else if (chance < fates.dropPercent + fates.doublePercent + fates.holdPercent) {
+        heldAt = sentTo[!fromHost];
+        due += fates.holdTime;
+    }
+    {
+        const std::lock_guard lock(mutex);
+        tally.dropped += copies == 0;
+        tally.doubled += copies == 2;
+    }
+    for (int copy = 0; copy < copies; ++copy)
+        pending.emplace(due, Pending{datagram, !fromHost, heldAt});
+}
+
+void LossyRelay::release(Clock::time_point now) {
+    while (!pending.empty() && pending.begin()->first <= now) {
+        const Pending& next = pending.begin()->second;
+        if (const uint16_t receiver = next.toHost ? hostPort : clientPort; receiver != 0)
+            socket.send(receiver, next.datagram);
+        if (next.heldAt && *next.heldAt != sentTo[next.toHost]) {
+            const std::lock_guard lock(mutex);
+            ++tally.reordered;
+        }
+        ++sentTo[next.toHost];
+        pending.erase(pending.begin());
     }
 }
 

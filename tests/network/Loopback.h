@@ -6,8 +6,14 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <thread>
 
 namespace Zorvik::Test {
 
@@ -43,34 +49,88 @@ public:
     void send(uint16_t port, Bytes datagram) const;
     /// False when nothing waits.
     bool receive(Bytes& datagram, uint16_t& senderPort) const;
+    /// Returns when a datagram waits or the time is up.
+    void wait(std::chrono::milliseconds timeout) const;
 
 private:
     ENetSocket handle;
 };
 
-/// Stands between one client at a time and a host. In each direction it drops a fifth of the datagrams, doubles a
-/// fifth and holds a fifth back until others have overtaken them.
+/// What a relay does with the datagrams of each direction. The chances are percentages, drawn for each datagram.
+struct Fates {
+    int dropPercent = 0;
+    int doublePercent = 0;
+    /// Held back `holdTime` longer than the others, so that those that follow soon overtake it.
+    int holdPercent = 0;
+    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds holdTime{5};
+};
+
+/// Stands between one client at a time and a host, on a thread of its own, so that its socket is read however slowly
+/// the ends run. Its fates are drawn from a seed of its own, which it prints, and which ZORVIK_RELAY_SEED replaces.
 class LossyRelay {
 public:
-    explicit LossyRelay(uint16_t hostPort) : hostPort(hostPort) {}
+    /// Within what a connection is said to survive.
+    static constexpr Fates ROUGH{.dropPercent = 10, .doublePercent = 10, .holdPercent = 10};
+
+    explicit LossyRelay(uint16_t hostPort, Fates fates = ROUGH);
+    LossyRelay(const LossyRelay&) = delete;
+    LossyRelay& operator=(const LossyRelay&) = delete;
+    ~LossyRelay();
 
     [[nodiscard]] uint16_t port() const { return socket.port(); }
-    void step();
+    [[nodiscard]] uint32_t seed() const { return seedUsed; }
 
-    /// The handshake has a time limit that a run of bad luck could break, so the losses start when this is set.
-    bool lossy = false;
-    int dropped = 0;
-    int doubled = 0;
-    int reordered = 0;
+    /// The handshake has a time limit that a run of bad luck could break, so the drops, doubles and holds start when
+    /// this is set. The delay holds throughout.
+    void setLossy(bool on) { lossy = on; }
+    /// From now on drops each datagram from that side that holds `marker`; every one when it is empty.
+    void cut(bool fromHost, Bytes marker = {});
+
+    struct Counts {
+        int dropped = 0;
+        int doubled = 0;
+        /// Held back and overtaken.
+        int reordered = 0;
+        int cut = 0;
+    };
+    [[nodiscard]] Counts counts() const;
     /// Every datagram that came in, from either side.
-    std::vector<Bytes> recorded;
+    [[nodiscard]] std::vector<Bytes> recorded() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Pending {
+        Bytes datagram;
+        bool toHost = false;
+        /// For a datagram held back, how many had been sent its way when it was held.
+        std::optional<uint64_t> heldAt;
+    };
+
+    void run();
+    void take(Bytes datagram, uint16_t sender, Clock::time_point now);
+    void release(Clock::time_point now);
+
+    const Fates fates;
+    const uint32_t seedUsed;
     UdpSocket socket;
-    uint16_t hostPort;
+    const uint16_t hostPort;
+    std::atomic<bool> lossy = false;
+    std::atomic<bool> running = true;
+
+    mutable std::mutex mutex;
+    Counts tally;
+    std::vector<Bytes> all;
+    std::optional<Bytes> cutMarker[2];
+
+    // Only the relay's thread uses these.
     uint16_t clientPort = 0;
-    std::vector<Bytes> heldBack[2];
-    std::minstd_rand random;
+    std::mt19937 random;
+    std::multimap<Clock::time_point, Pending> pending;
+    uint64_t sentTo[2] = {};
+
+    std::thread thread;
 };
 
 } // namespace Zorvik::Test
