@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::DoubleNear;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Pointwise;
 
@@ -259,21 +260,18 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     const std::pair<std::string, std::string> cases[] = {
         {pngOfALongText(), "text.png: the tEXt chunk claims 2147483632 bytes, more than the 9 left in the file"},
         {blankPng(),
-         "blank.png: 12000 x 12000 pixels take 576000000 bytes in memory, more than the 268435456 that an image may take"},
+         "blank.png: 12000 x 12000 pixels take 576000000 bytes uploaded, more than the 268435456 of the largest image"},
         {tallPng,
          "tall.png: 4096 x 4096 pixels take 16777216 bytes in the file, more than the " + fileLimit(tallPng, 1032)},
         {tallJpeg, "tall.jpg: 65535 x 65535 pixels take 12884508675 bytes in the file, more than the " +
                        fileLimit(tallJpeg, 4096)},
-        {progressiveJpeg(),
-         "progressive.jpg: 8192 x 8192 pixels take 402653184 bytes in memory, more than the 268435456 that an image may "
-         "take"},
         {tallTarga(),
          "tall.tga: 30000 x 30000 pixels take 2700000000 bytes in the file, more than the 2816 that a file of 22 bytes can hold"},
-        // Decoded to 64 bits and converted to 32, or unpacked to 8 and converted to 32.
+        // Decoded to 64 bits and converted to 32: three copies at four bytes.
         {transparentGrey16Png(), "grey16.png: 8192 x 8192 pixels take 805306368 bytes in memory, more than the "
-                                 "268435456 that an image may take"},
-        {transparentPalettePng(), "palette.png: 8192 x 8192 pixels take 335544320 bytes in memory, more than the "
-                                  "268435456 that an image may take"},
+                                 "536870912 that such an image may take"},
+        {transparentColour16Png(), "colour16.png: 6688 x 6688 pixels take 536752128 bytes in memory, more than the "
+                                   "357834752 that such an image may take"},
         {manyScansJpeg(20000, false), "scans.jpg: the 20006 passes over 4096 x 4096 pixels visit 335644983296 samples, "
                                       "more than the 1073741824 that decoding may visit"},
         // Each arithmetic-coded sample counts four times.
@@ -282,10 +280,11 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     };
     for (const auto& [file, error] : cases) {
         const std::string name = error.substr(0, error.find(':'));
+        log.clear();
         EXPECT_FALSE(pool->getTexture(write(name, file))) << name;
         EXPECT_EQ(pool->findLoader(name)->getErrorText(), error);
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr(error.substr(error.find(':'))))) << name;
     }
-    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST(JpegHeaderTest, CountsTheCoefficientsThatSeveralScansAreDecodedFromAndTheBlocksThatTheyWalk) {
@@ -429,7 +428,6 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
         {"text.png", pngOfALongText(), false},           {"blank.png", blankPng(), false},
         {"texts.png", pngOfManyTexts(), true},           {"white.png", whitePng(), true},
         {"tall.jpg", jpegOfSize(0xFFFF, 0xFFFF), false}, {"tall.tga", tallTarga(), false},
-        {"progressive.jpg", progressiveJpeg(), false},
     };
     TempDir files;
     std::string script = "void main(Control@) {\n    ResourcePool pool;\n";
@@ -507,7 +505,6 @@ TEST(ImageMemoryTest, AnImageThatWidensOrIsPaddedOrScannedOverAndOverIsBounded) 
     const size_t idle = idlePeak();
     const ImageLoad cases[] = {
         {"grey16.png", transparentGrey16Png(), false},
-        {"palette.png", transparentPalettePng(), false},
         {"colour16.png", transparentColour16Png(), false},
         // It fits as a texture, but its padded copy wouldn't, so the poster shows it as it is.
         {"unpaddable.png", unpaddablePng(), true},

@@ -6,6 +6,7 @@
 #include "scene/resources/BlobLoader.h"
 #include "support/PoolFixture.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace Zorvik::Test {
@@ -22,8 +23,11 @@ TEST_F(ResourcePoolTest, SharesAResourceUnderAnySpelling) {
     ASSERT_TRUE(texture);
 
     EXPECT_EQ(texture->getName(), "Textures/Wall.TGA");
-    EXPECT_EQ(pool->getTexture("textures/wall.tga"), texture);
+    for (const char* spelling : {"textures/wall.tga", "./Textures//WALL.tga", "textures/./../textures/wall.tga"})
+        EXPECT_EQ(pool->getTexture(spelling), texture) << spelling;
+    EXPECT_EQ(pool->getTexture(String(std::filesystem::current_path().string(), "/textures/wall.tga")), texture);
     EXPECT_TRUE(pool->hasResource("TEXTURES/wall.tga"));
+    EXPECT_TRUE(pool->hasResource("./textures//wall.tga"));
     EXPECT_FALSE(pool->hasResource("Textures\\Wall.TGA"));
     EXPECT_NE(makeShared<ResourcePool>()->getTexture("textures/wall.tga"), texture);
     EXPECT_TRUE(log.isEmpty());
@@ -56,14 +60,26 @@ TEST_F(ResourcePoolTest, KeepsTheFirstResourceOfAName) {
     EXPECT_EQ(pool->get("ship:hull"), first);
 }
 
-TEST_F(ResourcePoolTest, ReadsFontsAndMaterialFilesAnewEachTime) {
+TEST_F(ResourcePoolTest, ReadsMaterialFilesAnewEachTimeAndSharesAFontWhileItIsHeld) {
+    const String material = write("a.zmat", "ZMA");
+    const auto first = pool->get(material);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(pool->hasResource(material));
+    EXPECT_NE(pool->get(material), first);
+
     write("page.tga", greyTargaFile(1, 1));
-    for (const String& name : {write("a.fnt", FontFile().bytes()), write("a.zmat", "ZMA")}) {
-        const auto first = pool->get(name);
-        ASSERT_TRUE(first) << name;
-        EXPECT_FALSE(pool->hasResource(name));
-        EXPECT_NE(pool->get(name), first);
+    const String font = write("a.fnt", FontFile().bytes());
+    WeakPtr<Resource> firstFont;
+    {
+        const auto held = pool->get(font);
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(pool->hasResource(font));
+        EXPECT_EQ(pool->get(font), held);
+        firstFont = held;
     }
+    EXPECT_TRUE(firstFont.expired());
+    EXPECT_FALSE(pool->hasResource(font));
+    EXPECT_TRUE(pool->get(font));
 }
 
 TEST_F(ResourcePoolTest, SaysWhyItHasNothing) {
