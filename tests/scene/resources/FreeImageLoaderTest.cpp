@@ -447,16 +447,18 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
     EXPECT_LT(*peak, MAX_PEAK_BYTES);
 }
 
+/// What an image may add to the engine's peak, and how long its load may take.
+constexpr size_t MAX_GROWTH_BYTES = size_t{300} << 20;
+constexpr auto MAX_LOAD_TIME = std::chrono::seconds(2);
+
 /// An image that a script loads as a texture and then as a poster, each from a pool of its own.
 struct ImageLoad {
     std::string name;
     std::string file;
     bool loads;
+    size_t maxGrowth = MAX_GROWTH_BYTES;
+    std::chrono::seconds maxTime = MAX_LOAD_TIME;
 };
-
-/// What an image may add to the engine's peak, and how long its load may take.
-constexpr size_t MAX_GROWTH_BYTES = size_t{300} << 20;
-constexpr auto MAX_LOAD_TIME = std::chrono::seconds(2);
 
 /// The engine's peak resident size once it runs a script, before the script loads anything. A sanitizer adds its own.
 size_t idlePeak() {
@@ -486,14 +488,20 @@ void expectLoadWithinBounds(const ImageLoad& load, bool poster, size_t idle) {
     ASSERT_TRUE(engine.readUntil("loading")) << engine.output();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.readUntil("done")) << engine.output();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, MAX_LOAD_TIME);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, load.maxTime);
     const std::optional<size_t> peak = engine.peakResidentBytes();
     kill(engine.id(), SIGINT);
     EXPECT_EQ(engine.wait().code, 0) << engine.output();
 
     EXPECT_THAT(engine.output(), HasSubstr(loading + ": " + (load.loads ? "loaded" : "refused")));
+    // A refusal says why, once.
+    std::istringstream lines(engine.output());
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);)
+        warnings += line.starts_with("WARNING - " + path + ": ");
+    EXPECT_EQ(warnings, load.loads ? 0 : 1) << engine.output();
     ASSERT_TRUE(peak);
-    EXPECT_LT(*peak - std::min(*peak, idle), MAX_GROWTH_BYTES) << "peak " << (*peak >> 20) << " MiB";
+    EXPECT_LT(*peak - std::min(*peak, idle), load.maxGrowth) << "peak " << (*peak >> 20) << " MiB";
 }
 
 void expectLoadsWithinBounds(const ImageLoad& load, size_t idle) {
@@ -529,6 +537,35 @@ std::string runLengthTarga(uint16_t width, uint16_t height) {
     file[16] = 32;
     file[17] = 8;
     return file;
+}
+
+TEST(ImageMemoryTest, TheLargestImagesLoadAsPaintingToolsAndPaletteOptimisersWriteThem) {
+    constexpr uint16_t SIDE = 8192;
+    // Two copies of the pixels at four bytes each, and room for the file and the decoders' own.
+    constexpr size_t MAX_GROWTH = size_t{SIDE} * SIDE * 4 * 2 + (size_t{32} << 20);
+    constexpr auto MAX_TIME = std::chrono::seconds(10);
+    std::string colourRuns = runLengthTarga(SIDE, SIDE);
+    colourRuns[16] = 24;
+    colourRuns[17] = 0;
+    const std::string runs = colourRuns.substr(18);
+    colourRuns.resize(18);
+    // A packet of 128 colour pixels loses its alpha byte.
+    for (size_t at = 0; at + 5 <= runs.size(); at += 5)
+        colourRuns += runs.substr(at, 4);
+    const std::vector<ImageLoad> loads = {
+        {"alphaRuns.tga", runLengthTarga(SIDE, SIDE), true, MAX_GROWTH, MAX_TIME},
+        {"colourRuns.tga", colourRuns, true, MAX_GROWTH, MAX_TIME},
+        {"paletteAlpha.png",
+         pngFile(SIDE, SIDE, {.colourType = 3}, 7, colourPalette(256) + pngChunk("tRNS", std::string(256, '\x80'))),
+         true, MAX_GROWTH, MAX_TIME},
+        {"bitAlpha.png", transparentPalettePng(), true, MAX_GROWTH, MAX_TIME},
+        {"progressive.jpg", progressiveJpeg(), true, MAX_GROWTH, MAX_TIME},
+    };
+    const size_t idle = idlePeak();
+    for (const ImageLoad& load : loads) {
+        EXPECT_LT(load.file.size(), size_t{3} << 20) << load.name;
+        expectLoadsWithinBounds(load, idle);
+    }
 }
 
 TEST(ImageMemoryTest, TheCommonKindsOfImageLoadUpTo4096By4096) {

@@ -2,8 +2,10 @@
 
 #include "core/Blob.h"
 #include "render/Model.h"
+#include "render/Texture.h"
 #include "scene/resources/BitmapFont.h"
 #include "scene/resources/BlobLoader.h"
+#include "scene/resources/LoadCharge.h"
 #include "support/PoolFixture.h"
 
 #include <filesystem>
@@ -31,6 +33,41 @@ TEST_F(ResourcePoolTest, SharesAResourceUnderAnySpelling) {
     EXPECT_FALSE(pool->hasResource("Textures\\Wall.TGA"));
     EXPECT_NE(makeShared<ResourcePool>()->getTexture("textures/wall.tga"), texture);
     EXPECT_TRUE(log.isEmpty());
+}
+
+/// Affords `bytesLeft` and records what it was charged.
+struct RecordedCharge final : LoadCharge {
+    explicit RecordedCharge(uint64_t bytesLeft) : bytesLeft(bytesLeft) {}
+
+    bool charge(uint64_t bytes) override {
+        charged.push_back(bytes);
+        if (bytes > bytesLeft)
+            return false;
+        bytesLeft -= bytes;
+        return true;
+    }
+
+    uint64_t bytesLeft;
+    std::vector<uint64_t> charged;
+};
+
+TEST_F(ResourcePoolTest, ChargesTheRunningLoadWhatEachTextureThatItDecodesHolds) {
+    write("a.tga", greyTargaFile(5, 3));
+    write("b.tga", greyTargaFile(2, 2));
+    RecordedCharge charge(60);
+    SharedPtr<Texture> a;
+    {
+        const ResourcePool::ChargedLoad load(pool.get(), charge);
+        // Grey is decoded as colour, and each row padded to four bytes.
+        a = pool->getTexture("a.tga");
+        EXPECT_TRUE(a);
+        EXPECT_EQ(pool->getTexture("./A.TGA"), a);
+        EXPECT_FALSE(pool->getTexture("b.tga"));
+    }
+    EXPECT_THAT(charge.charged, ElementsAre(48, 16));
+    EXPECT_FALSE(pool->hasResource("b.tga"));
+    EXPECT_TRUE(pool->getTexture("b.tga"));
+    EXPECT_EQ(charge.charged.size(), 2u);
 }
 
 TEST_F(ResourcePoolTest, ForgetsWhatNobodyHolds) {
