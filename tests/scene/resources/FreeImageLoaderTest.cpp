@@ -605,6 +605,33 @@ TEST_F(FreeImageLoaderTest, DescribesAnImage) {
     EXPECT_EQ(std::tie(info.width, info.height, info.bytesPerPixel, info.bitsPerPixel), std::tuple(5, 3, 4, 32));
 }
 
+TEST_F(FreeImageLoaderTest, ATextureThatLetItsBitmapGoReadsItAgainPaddedAsBefore) {
+    write("small.tga", targaFile(3, 2, "\1\1\1\2\2\2\3\3\3\4\4\4\5\5\5\6\7\10"));
+    const auto texture = pool->getTexture("small.tga");
+    ASSERT_TRUE(texture);
+    const Vector3 scale = texture->getTexCoordScale();
+    const Bytes padded = rowOf(*texture->getBitmap(), 1, 4);
+
+    texture->letBitmapGo();
+    EXPECT_FALSE(texture->getBitmap());
+    EXPECT_EQ(texture->getTexCoordScale(), scale);
+    EXPECT_EQ(std::tuple(texture->getBitmapWidth(), texture->getBitmapHeight()), std::tuple(4u, 2u));
+    const FreeImageBitmap* again = texture->getBitmapToUpload();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(rowOf(*again, 1, 4), padded);
+
+    // One made in code has no file to be read from, and keeps its bitmap.
+    Texture made("made.tga", makeShared<FreeImageBitmap>(2, 2, 24));
+    made.letBitmapGo();
+    EXPECT_TRUE(made.getBitmap());
+
+    texture->letBitmapGo();
+    write("small.tga", "gone");
+    EXPECT_FALSE(texture->getBitmapToUpload());
+    EXPECT_THAT(log.lines(),
+                ElementsAre("ERROR - Texture: the image of small.tga can't be read again to be drawn anew"));
+}
+
 TEST_F(FreeImageLoaderTest, PaddingRepeatsTheEdgeOnceAndIsMagentaBeyond) {
     std::istringstream file(targaFile(3, 2, "\1\1\1\2\2\2\3\3\3\4\4\4\5\5\5\6\7\10"));
     FreeImageBitmap bitmap;
