@@ -13,6 +13,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <sstream>
 
 namespace Zorvik::Test {
 namespace {
@@ -119,13 +120,14 @@ TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
     }
 }
 
-/// A BMFont page block of `count` names of one length, each a spelling of the same file.
-std::string pagesNaming(size_t count, const std::string& name) {
+/// A BMFont page block of `count` names, each a spelling of one of `names`, which are all of one length, in turn.
+std::string pagesNaming(size_t count, const std::vector<std::string>& names) {
     std::string pages;
     for (size_t i = 0; i < count; ++i) {
-        std::string spelling = name;
-        for (size_t bit = 0; bit < 12 && bit < name.size(); ++bit)
-            if (i >> bit & 1)
+        std::string spelling = names[i % names.size()];
+        const size_t variant = i / names.size();
+        for (size_t bit = 0; bit < spelling.size(); ++bit)
+            if (variant >> bit & 1)
                 spelling[bit] = char(std::toupper(static_cast<unsigned char>(spelling[bit])));
         pages += spelling + '\0';
     }
@@ -138,15 +140,17 @@ TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCan
     const std::string jpeg = imageFile(
         "-limit area 1GP -limit memory 1GiB -limit disk 4GiB -size 8192x8192 gradient:red-blue -quality 95 JPEG");
     files.write("broken.jpg", jpeg.substr(0, jpeg.size() / 2));
+    // Decoded to 64 bits a pixel, and refused with a warning.
+    files.write("refuse.png", pngFile(8192, 8192, {.bitDepth = 16}, 0, pngChunk("tRNS", bigEndian(uint16_t{0}))));
 
     struct Case {
         size_t pages;
         bool loads;
     };
-    for (const Case& c : {Case{200, true}, Case{2048, false}}) {
+    for (const Case& c : {Case{256, true}, Case{2048, false}}) {
         SCOPED_TRACE(std::to_string(c.pages) + " pages");
         FontFile font;
-        font.pages = pagesNaming(c.pages, "broken.jpg");
+        font.pages = pagesNaming(c.pages, {"broken.jpg", "refuse.png"});
         const std::string fontFile = font.bytes();
         EXPECT_LT(fontFile.size(), size_t{1} << 20);
         files.write("pages.fnt", fontFile);
@@ -156,6 +160,11 @@ TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCan
                                         std::chrono::seconds(20));
         EXPECT_THAT(run.output, HasSubstr(c.loads ? "loaded" : "refused"));
         EXPECT_LT(run.time, std::chrono::seconds(3));
+        std::istringstream lines(run.output);
+        int warnings = 0;
+        for (std::string line; std::getline(lines, line);)
+            warnings += line.starts_with("WARNING - ");
+        EXPECT_EQ(warnings, 1) << run.output;
         if (!c.loads)
             EXPECT_THAT(run.output, HasSubstr("pages.fnt: the font names 2048 pages, more than the 256 that its "
                                               "glyphs can use"));
