@@ -165,9 +165,10 @@ TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCan
         for (std::string line; std::getline(lines, line);)
             warnings += line.starts_with("WARNING - ");
         EXPECT_EQ(warnings, 1) << run.output;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_THAT(run.output, HasSubstr("pages.fnt: the font names 2048 pages, more than the 256 that its "
                                               "glyphs can use"));
+        }
     }
 }
 
