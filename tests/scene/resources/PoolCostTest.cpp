@@ -78,6 +78,13 @@ EngineRun runEngine(TempDir& files, const std::string& setUp, const std::string&
 }
 
 constexpr size_t MIB = size_t{1} << 20;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Freed memory is held back for a while, so that letting it go lowers no peak.
+constexpr bool PEAK_FOLLOWS_WHAT_IS_FREED = false;
+#else
+constexpr bool PEAK_FOLLOWS_WHAT_IS_FREED = true;
+#endif
 /// Two copies of the largest image at four bytes a pixel, and room for the file and the decoder's own.
 constexpr size_t LARGEST_IMAGE_GROWTH = 512 * MIB + 32 * MIB;
 
@@ -228,7 +235,9 @@ TEST(PoolCostTest, ADrawnPosterKeepsNoBitmapBesideTheDriversCopies) {
     const size_t peak = peakDrawing(files, "createPoster(\"" + files.path("poster.png") + "\")");
     // The driver's copy with its mipmaps takes 4/3 of the pixels at four bytes, and building the mipmaps one more.
     constexpr size_t MAX_GROWTH = size_t{4096} * 4096 * 4 * 5 / 2;
-    EXPECT_LT(peak - std::min(peak, idle), MAX_GROWTH) << (peak - std::min(peak, idle)) / MIB << " MiB";
+    if (PEAK_FOLLOWS_WHAT_IS_FREED) {
+        EXPECT_LT(peak - std::min(peak, idle), MAX_GROWTH) << (peak - std::min(peak, idle)) / MIB << " MiB";
+    }
 }
 
 } // namespace
