@@ -52,7 +52,7 @@ struct ImageHeader {
 /// exist at once while it is decoded and converted may not take more than an image may (below), nor may the uploaded
 /// one alone, counted at four bytes a pixel: an image of one bit a pixel is widened 24 or 32 times on its way to the
 /// GPU. The bound of the bitmaps at once is `IMAGE_COPIES` times the uploaded one, or `MAX_IMAGE_BYTES` if that is
-/// more; the file's size plays no part in it.
+/// more, whatever the file's size.
 ///
 /// With an `allowance`, an image that may be decoded takes what its decoding visits from it, and one that would visit
 /// more than it has left is refused.
