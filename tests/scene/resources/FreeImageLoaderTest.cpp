@@ -542,7 +542,13 @@ std::string runLengthTarga(uint16_t width, uint16_t height) {
 TEST(ImageMemoryTest, TheLargestImagesLoadAsPaintingToolsAndPaletteOptimisersWriteThem) {
     constexpr uint16_t SIDE = 8192;
     // Two copies of the pixels at four bytes each, and room for the file and the decoders' own.
-    constexpr size_t MAX_GROWTH = size_t{SIDE} * SIDE * 4 * 2 + (size_t{32} << 20);
+    constexpr size_t COPIES = size_t{SIDE} * SIDE * 4 * 2;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer marks each byte of what is allocated in a shadow of an eighth of its size.
+    constexpr size_t MAX_GROWTH = COPIES + COPIES / 8 + (size_t{32} << 20);
+#else
+    constexpr size_t MAX_GROWTH = COPIES + (size_t{32} << 20);
+#endif
     constexpr auto MAX_TIME = std::chrono::seconds(10);
     std::string colourRuns = runLengthTarga(SIDE, SIDE);
     colourRuns[16] = 24;
