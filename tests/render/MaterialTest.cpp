@@ -29,11 +29,11 @@ TEST(Texture, OneThatIsUploadedWithoutPaddingIsShownWhole) {
 }
 
 TEST(Texture, OneTooLargeToPadIsShownWholeAsItIs) {
-    // 66 MiB, which would take 192 MiB more beside them, padded to 8192 x 8192.
-    const auto texture = blackTexture(4800, 4800);
+    // Padded to 16384 x 8192, larger than the largest image.
+    const auto texture = blackTexture(8193, 4097);
     EXPECT_VEC3_NEAR(texture->getTexCoordScale(), {1, 1, 1});
-    EXPECT_EQ(texture->getBitmap()->getWidth(), 4800u);
-    EXPECT_EQ(texture->getBitmap()->getHeight(), 4800u);
+    EXPECT_EQ(texture->getBitmap()->getWidth(), 8193u);
+    EXPECT_EQ(texture->getBitmap()->getHeight(), 4097u);
 }
 
 TEST(Material, ASurfaceIsReadyOnceEverythingItDrawsWithIsOnTheGpu) {

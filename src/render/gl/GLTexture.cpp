@@ -43,7 +43,7 @@ GLTexture::GLTexture(Texture& source) : target(GL_TEXTURE_2D) {
     }
 
     create(source.kind == TextureKind::Flat ? GL_TEXTURE_2D : GL_TEXTURE_3D);
-    if (const FreeImageBitmap* image = source.getBitmap(); image && image->getBits())
+    if (const FreeImageBitmap* image = source.getBitmapToUpload(); image && image->getBits())
         upload(*image, source);
 }
 
@@ -66,7 +66,7 @@ void GLTexture::create(uint32_t newTarget) {
         glTexParameteri(target, axis, GL_CLAMP_TO_EDGE);
 }
 
-void GLTexture::upload(const FreeImageBitmap& image, const Texture& source) {
+void GLTexture::upload(const FreeImageBitmap& image, Texture& source) {
     const GLint internalFormat = internalFormatOf(image);
     if (internalFormat == 0) {
         logError("GLTexture: Unsupported pixel format: " + source.getName());
@@ -83,6 +83,8 @@ void GLTexture::upload(const FreeImageBitmap& image, const Texture& source) {
     if (source.kind == TextureKind::Flat) {
         glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, image.getGLFormat(), GL_UNSIGNED_BYTE,
                      image.getBits());
+        // The driver has a copy now, and building the mipmaps takes another while it lasts.
+        source.letBitmapGo();
         glGenerateMipmap(GL_TEXTURE_2D);
     } else if (source.kind == TextureKind::Volume) {
         uploadSlices(height, 1);

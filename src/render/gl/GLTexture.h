@@ -23,7 +23,7 @@ public:
 
 private:
     void create(uint32_t newTarget);
-    static void upload(const FreeImageBitmap& image, const Texture& source);
+    static void upload(const FreeImageBitmap& image, Texture& source);
 
     uint32_t texture = 0;
     uint32_t target;

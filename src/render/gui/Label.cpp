@@ -81,11 +81,10 @@ private:
     }
 
     [[nodiscard]] static Rect textureAreaOf(const BMFChar& glyph, const Texture& page) {
-        const FreeImageBitmap* bitmap = page.getBitmap();
-        if (!bitmap)
+        if (page.getBitmapWidth() == 0 || page.getBitmapHeight() == 0)
             return {};
         // The bitmap is larger than the image once it has been padded, at its top and right.
-        const Vector2 size(static_cast<float>(bitmap->getWidth()), static_cast<float>(bitmap->getHeight()));
+        const Vector2 size(static_cast<float>(page.getBitmapWidth()), static_cast<float>(page.getBitmapHeight()));
         const Vector2 corner(glyph.x, static_cast<float>(page.getImageHeight()) - float(glyph.y + glyph.height));
         return {corner / size, (corner + Vector2(glyph.width, glyph.height)) / size};
     }

@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/Path.h"
 #include "scene/resources/BitmapFont.h"
+#include "scene/resources/ImageBudget.h"
+#include "scene/resources/LoadCharge.h"
 #include "scene/resources/ResourcePool.h"
 
 #include <istream>
@@ -14,7 +16,7 @@
 namespace Zorvik {
 namespace {
 
-enum class Result { Loaded = 0, UnknownBlock = -2, WrongVersion = -3, Incomplete = -4 };
+enum class Result { Loaded = 0, UnknownBlock = -2, WrongVersion = -3, Incomplete = -4, TooManyPages = -5 };
 
 enum class Block : uint8_t { Info = 1, Common = 2, Pages = 3, Chars = 4, Kerning = 5 };
 
@@ -23,6 +25,33 @@ constexpr uint8_t VERSION = 3;
 constexpr size_t CHAR_BYTES = 20;
 constexpr size_t KERNING_BYTES = 10;
 constexpr uint32_t CHARACTERS_PER_TAB = 4;
+/// A glyph names its page in one byte.
+constexpr size_t MAX_PAGES = 256;
+/// What the pages of one font may hold in all: the largest image.
+constexpr uint64_t MAX_PAGE_BYTES = MAX_IMAGE_BYTES;
+
+/// Leaves out the pages that would take the font past `MAX_PAGE_BYTES`, and says so once.
+class PageCharge final : public LoadCharge {
+public:
+    explicit PageCharge(const String& fontName) : fontName(fontName) {}
+
+    bool charge(uint64_t bytes) override {
+        if (bytes <= bytesLeft) {
+            bytesLeft -= bytes;
+            return true;
+        }
+        if (!logged)
+            logWarning(concat("FNTLoader: ", fontName, ": the pages take more than the ", MAX_PAGE_BYTES,
+                              " bytes that a font's pages may, and the rest are left empty"));
+        logged = true;
+        return false;
+    }
+
+private:
+    const String& fontName;
+    uint64_t bytesLeft = MAX_PAGE_BYTES;
+    bool logged = false;
+};
 
 constexpr uint32_t bitOf(Block block) {
     return 1u << uint32_t(block);
@@ -65,8 +94,10 @@ public:
             take(bytes, block, size);
             if (block < Block::Info || block > Block::Kerning)
                 return Result::UnknownBlock;
-            if (size > bytes.size() || !readBlock(block, bytes.substr(0, size)))
+            if (size > bytes.size())
                 return Result::Incomplete;
+            if (const Result result = readBlock(block, bytes.substr(0, size)); result != Result::Loaded)
+                return result;
             bytes.remove_prefix(size);
             blocksRead |= bitOf(block);
         }
@@ -79,7 +110,7 @@ public:
     }
 
 private:
-    bool readBlock(Block block, std::string_view bytes) {
+    Result readBlock(Block block, std::string_view bytes) {
         switch (block) {
         case Block::Info: break;
         case Block::Common: readCommon(bytes); break;
@@ -87,7 +118,7 @@ private:
         case Block::Chars: readChars(bytes); break;
         case Block::Kerning: readKerning(bytes); break;
         }
-        return true;
+        return Result::Loaded;
     }
 
     void readCommon(std::string_view bytes) {
@@ -96,17 +127,25 @@ private:
              common.alphaChannel, common.redChannel, common.greenChannel, common.blueChannel);
     }
 
-    /// All names take as many bytes as the first one with its terminator.
-    bool readPages(std::string_view bytes) {
+    /// All names take as many bytes as the first one with its terminator. Pages that no glyph can name would only
+    /// take time to load.
+    Result readPages(std::string_view bytes) {
         const size_t length = bytes.find('\0');
         if (length == std::string_view::npos)
-            return false;
+            return Result::Incomplete;
+        if (const size_t count = bytes.size() / (length + 1); count > MAX_PAGES) {
+            logWarning(concat("FNTLoader: ", font.getName(), ": the font names ", uint64_t(count),
+                              " pages, more than the ", uint64_t(MAX_PAGES), " that its glyphs can use"));
+            return Result::TooManyPages;
+        }
         const String directory = getDirectory(font.getName());
+        PageCharge charge(font.getName());
+        const ResourcePool::ChargedLoad chargedLoad(pool, charge);
         for (; bytes.size() > length; bytes.remove_prefix(length + 1)) {
             const std::string_view page = bytes.substr(0, std::min(length, bytes.find('\0')));
             font.pages.add(pool ? pool->getTexture(directory + page) : nullptr);
         }
-        return true;
+        return Result::Loaded;
     }
 
     void readChars(std::string_view bytes) {
@@ -152,8 +191,12 @@ SharedPtr<Resource> FNTLoader::load(std::istream& stream, const String& name) {
 
     auto font = makeShared<BitmapFont>(name);
     const Result result = FontParser(owner, *font).parse(std::string_view(file).substr(MAGIC.size()));
-    if (result == Result::Loaded)
+    if (result == Result::Loaded) {
+        // Shared while it is held, as a texture is: labels ask for their font again and again.
+        if (owner)
+            owner->addResource(font.get());
         return font;
+    }
     errorText = concat("Error while loading font! Code:", int32_t(result));
     return nullptr;
 }

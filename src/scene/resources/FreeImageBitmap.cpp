@@ -76,14 +76,14 @@ std::optional<std::string> readRest(std::istream& stream) {
     return bytes;
 }
 
-FIBITMAP* decodeTarga(std::istream& stream, std::string& refusal) {
+FIBITMAP* decodeTarga(std::istream& stream, std::string& refusal, DecodeAllowance* allowance) {
     std::optional<std::string> plain;
     {
         const std::optional<std::string> file = readRest(stream);
         const std::optional<ImageHeader> header = file ? readTargaHeader(*file) : std::nullopt;
         if (!header)
             return nullptr;
-        refusal = refuseOversize(*header, file->size(), TARGA_BYTES_PER_FILE_BYTE);
+        refusal = refuseOversize(*header, file->size(), TARGA_BYTES_PER_FILE_BYTE, allowance);
         if (!refusal.empty())
             return nullptr;
         plain = toPlainTarga(*file);
@@ -94,11 +94,11 @@ FIBITMAP* decodeTarga(std::istream& stream, std::string& refusal) {
     return decode(plainStream, ImageFormat::TARGA, 0);
 }
 
-FIBITMAP* decodePng(std::istream& stream, std::string& refusal) {
+FIBITMAP* decodePng(std::istream& stream, std::string& refusal, DecodeAllowance* allowance) {
     std::optional<PlainPng> png = readPlainPng(stream, refusal);
     if (!png)
         return nullptr;
-    refusal = refuseOversize(png->header, png->file.size(), PNG_BYTES_PER_FILE_BYTE);
+    refusal = refuseOversize(png->header, png->file.size(), PNG_BYTES_PER_FILE_BYTE, allowance);
     if (!refusal.empty())
         return nullptr;
     std::istringstream plain(std::move(png->file));
@@ -106,12 +106,12 @@ FIBITMAP* decodePng(std::istream& stream, std::string& refusal) {
 }
 
 /// FreeImage allocates whatever size the header announces, before it has seen a pixel.
-FIBITMAP* decodeJpeg(std::istream& stream, std::string& refusal) {
+FIBITMAP* decodeJpeg(std::istream& stream, std::string& refusal, DecodeAllowance* allowance) {
     const long start = tellStream(&stream);
     const std::optional<ImageHeader> header = readJpegHeader(stream);
     if (!header || seekStream(&stream, 0, SEEK_END) != 0)
         return nullptr;
-    refusal = refuseOversize(*header, uint64_t(tellStream(&stream) - start), JPEG_BYTES_PER_FILE_BYTE);
+    refusal = refuseOversize(*header, uint64_t(tellStream(&stream) - start), JPEG_BYTES_PER_FILE_BYTE, allowance);
     if (!refusal.empty() || seekStream(&stream, start, SEEK_SET) != 0)
         return nullptr;
     FIBITMAP* image = decode(stream, ImageFormat::JPEG, 0);
@@ -173,13 +173,13 @@ FreeImageBitmap::~FreeImageBitmap() {
     unload();
 }
 
-bool FreeImageBitmap::load(std::istream& stream, ImageFormat format, std::string* refusal) {
+bool FreeImageBitmap::load(std::istream& stream, ImageFormat format, std::string* refusal, DecodeAllowance* allowance) {
     unload();
     std::string reason;
     switch (format) {
-    case ImageFormat::JPEG: bitmap = decodeJpeg(stream, reason); break;
-    case ImageFormat::PNG: bitmap = decodePng(stream, reason); break;
-    case ImageFormat::TARGA: bitmap = decodeTarga(stream, reason); break;
+    case ImageFormat::JPEG: bitmap = decodeJpeg(stream, reason, allowance); break;
+    case ImageFormat::PNG: bitmap = decodePng(stream, reason, allowance); break;
+    case ImageFormat::TARGA: bitmap = decodeTarga(stream, reason, allowance); break;
     }
     if (refusal)
         *refusal = std::move(reason);

@@ -8,6 +8,8 @@ struct FIBITMAP;
 
 namespace Zorvik {
 
+struct DecodeAllowance;
+
 /// The file formats that can be decoded, numbered as FreeImage numbers them.
 enum class ImageFormat { JPEG = 2, PNG = 13, TARGA = 17 };
 
@@ -24,9 +26,10 @@ public:
     /// Replaces the image. Other pixel layouts than the three above are converted to the nearest of them.
     /// A stream that doesn't decode as `format` leaves the bitmap empty, and nothing is logged. Nor is a file decoded
     /// that announces more pixels than it can hold, whose decoded and converted copies would take more than an image
-    /// may, or whose decoding would walk it too often (see ImageBudget.h); then `refusal` says why, and otherwise it
-    /// is left empty.
-    bool load(std::istream& stream, ImageFormat format, std::string* refusal = nullptr);
+    /// may, or whose decoding would walk it too often or take more than is left of `allowance` (see ImageBudget.h);
+    /// then `refusal` says why, and otherwise it is left empty.
+    bool load(std::istream& stream, ImageFormat format, std::string* refusal = nullptr,
+              DecodeAllowance* allowance = nullptr);
     void unload();
 
     [[nodiscard]] uint32_t getWidth() const;

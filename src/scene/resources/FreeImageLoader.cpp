@@ -1,5 +1,6 @@
 #include "scene/resources/FreeImageLoader.h"
 
+#include "core/Log.h"
 #include "render/Texture.h"
 #include "scene/resources/ResourcePool.h"
 
@@ -18,11 +19,14 @@ String errorTextOf(const std::string& refusal, const String& name = {}) {
 SharedPtr<Resource> FreeImageLoader::load(std::istream& stream, const String& name) {
     auto bitmap = makeShared<FreeImageBitmap>();
     std::string refusal;
-    const bool loaded = bitmap->load(stream, format, &refusal);
+    const bool loaded = bitmap->load(stream, format, &refusal, owner ? owner->getDecodeAllowance() : nullptr);
     errorText = errorTextOf(refusal, name);
+    if (!refusal.empty())
+        logWarning(errorText);
     if (!loaded)
         return nullptr;
     auto texture = makeShared<Texture>(name, std::move(bitmap));
+    texture->setFileFormat(format);
     if (owner)
         owner->addResource(texture.get());
     return texture;

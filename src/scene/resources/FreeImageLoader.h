@@ -24,7 +24,7 @@ public:
 
 /// Makes textures from the images of one format, and caches them in its pool. The content is never asked what format
 /// it is in, and a file that doesn't decode logs nothing. One that is refused before decoding, because it asks for more
-/// memory than it can fill, leaves the reason in the error text.
+/// memory than it can fill or than an image may take, leaves the reason in the error text, and `load` logs it.
 class FreeImageLoader final : public ImageLoader {
 public:
     FreeImageLoader(ResourcePool* owner, ImageFormat format) : ImageLoader(owner), format(format) {}

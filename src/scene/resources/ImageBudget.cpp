@@ -37,11 +37,17 @@ std::string pixelsTake(uint32_t width, uint32_t height, uint64_t bytes) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels take " + std::to_string(bytes) + " bytes";
 }
 
+/// What the bitmaps of an image of `width` x `height` may take at once.
+uint64_t allowedBytes(uint32_t width, uint32_t height) {
+    return std::max(MAX_IMAGE_BYTES, product(IMAGE_COPIES, imageBytes(width, height, UPLOADED_BITS_PER_PIXEL)));
+}
+
 std::string refuseMemory(uint32_t width, uint32_t height, uint64_t bytes) {
-    if (bytes <= MAX_IMAGE_BYTES)
+    const uint64_t allowed = allowedBytes(width, height);
+    if (bytes <= allowed)
         return {};
-    return pixelsTake(width, height, bytes) + " in memory, more than the " + std::to_string(MAX_IMAGE_BYTES) +
-           " that an image may take";
+    return pixelsTake(width, height, bytes) + " in memory, more than the " + std::to_string(allowed) +
+           " that such an image may take";
 }
 
 /// The most that the bitmaps and buffers of one image take at once, from the start of decoding to the upload.
@@ -53,18 +59,23 @@ uint64_t peakBytes(const ImageHeader& header) {
     const uint64_t converting = header.uploadedBitsPerPixel == header.decodedBitsPerPixel
                                     ? decoded
                                     : sum(decoded, bitmapBytes(w, h, header.uploadedBitsPerPixel));
-    return std::max({decoding, converting, bitmapBytes(w, h, UPLOADED_BITS_PER_PIXEL)});
+    return std::max(decoding, converting);
 }
 
 } // namespace
 
-std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64_t bytesPerFileByte) {
+std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64_t bytesPerFileByte,
+                           DecodeAllowance* allowance) {
     const uint64_t stored = imageBytes(header.width, header.height, header.storedBitsPerPixel);
     const uint64_t fileLimit = product(fileBytes, bytesPerFileByte);
     if (stored > fileLimit)
         return pixelsTake(header.width, header.height, stored) + " in the file, more than the " +
                std::to_string(fileLimit) + " that a file of " + std::to_string(fileBytes) + " bytes can hold";
 
+    const uint64_t uploaded = bitmapBytes(header.width, header.height, UPLOADED_BITS_PER_PIXEL);
+    if (uploaded > MAX_IMAGE_BYTES)
+        return pixelsTake(header.width, header.height, uploaded) + " uploaded, more than the " +
+               std::to_string(MAX_IMAGE_BYTES) + " of the largest image";
     if (std::string refusal = refuseMemory(header.width, header.height, peakBytes(header)); !refusal.empty())
         return refusal;
 
@@ -72,6 +83,15 @@ std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64
         return "the " + std::to_string(header.passes) + " passes over " + std::to_string(header.width) + " x " +
                std::to_string(header.height) + " pixels visit " + std::to_string(header.visitedSamples) +
                " samples, more than the " + std::to_string(MAX_DECODED_SAMPLES) + " that decoding may visit";
+
+    if (!allowance)
+        return {};
+    const uint64_t work = sum(product(header.width, header.height), header.visitedSamples);
+    if (work > allowance->samplesLeft)
+        return "decoding " + std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels visits " +
+               std::to_string(work) + " samples, more than the " + std::to_string(allowance->samplesLeft) +
+               " that the images of this load have left of " + std::to_string(MAX_LOAD_DECODED_SAMPLES);
+    allowance->samplesLeft -= work;
     return {};
 }
 
@@ -82,6 +102,10 @@ std::string refuseConversion(uint32_t width, uint32_t height, uint32_t decodedBi
 
 std::string refuseEnlargement(uint32_t width, uint32_t height, uint32_t bitsPerPixel, uint32_t canvasWidth,
                               uint32_t canvasHeight) {
+    if (const uint64_t uploaded = bitmapBytes(canvasWidth, canvasHeight, UPLOADED_BITS_PER_PIXEL);
+        uploaded > MAX_IMAGE_BYTES)
+        return pixelsTake(canvasWidth, canvasHeight, uploaded) + " uploaded, more than the " +
+               std::to_string(MAX_IMAGE_BYTES) + " of the largest image";
     return refuseMemory(
         canvasWidth, canvasHeight,
         sum(bitmapBytes(width, height, bitsPerPixel), bitmapBytes(canvasWidth, canvasHeight, bitsPerPixel)));

@@ -5,14 +5,27 @@
 
 namespace Zorvik {
 
-/// The most bytes that the bitmaps of one image may take at once, while it is decoded, converted for upload or padded:
-/// 8192 x 8192 pixels of four bytes.
+/// The largest image, 8192 x 8192 pixels, as it is uploaded at four bytes a pixel.
 constexpr uint64_t MAX_IMAGE_BYTES = uint64_t{8192} * 8192 * 4;
+
+/// How many whole copies of its pixels at four bytes each an image may hold at once while it is decoded, converted
+/// for upload or padded; so 512 MiB at the largest size. A small image may still take `MAX_IMAGE_BYTES`.
+constexpr uint64_t IMAGE_COPIES = 2;
 
 /// The most samples that decoding one image may visit, counting each pass over the image: 64 passes over 4096 x 4096
 /// pixels of one component. A progressive JPEG walks every block of a component once for each scan of it, however
 /// little the scan holds.
 constexpr uint64_t MAX_DECODED_SAMPLES = uint64_t{64} * 4096 * 4096;
+
+/// The most that decoding the images of one load may do in all: the samples that its images' passes visit, each image
+/// counting its pixels once beside them. So any image that may be decoded on its own fits, and the images of a font's
+/// pages or a model's materials together decode in a few seconds.
+constexpr uint64_t MAX_LOAD_DECODED_SAMPLES = MAX_DECODED_SAMPLES + uint64_t{8192} * 8192;
+
+/// What the images of one load may still decode, in the samples of `MAX_LOAD_DECODED_SAMPLES`.
+struct DecodeAllowance {
+    uint64_t samplesLeft = MAX_LOAD_DECODED_SAMPLES;
+};
 
 /// What a file's header says of its pixels, read before anything is decoded, and what decoding them makes.
 struct ImageHeader {
@@ -36,9 +49,15 @@ struct ImageHeader {
 ///
 /// A file of `fileBytes` can't hold more pixels, as stored, than `bytesPerFileByte` times its size: the most that its
 /// format unpacks from one byte. A header that announces more lies. And however well a file packs, the bitmaps that
-/// exist at once while it is decoded and converted may not take more than `MAX_IMAGE_BYTES`, nor may the uploaded one
-/// alone, counted at four bytes a pixel: an image of one bit a pixel is widened 24 or 32 times on its way to the GPU.
-[[nodiscard]] std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64_t bytesPerFileByte);
+/// exist at once while it is decoded and converted may not take more than an image may (below), nor may the uploaded
+/// one alone, counted at four bytes a pixel: an image of one bit a pixel is widened 24 or 32 times on its way to the
+/// GPU. The bound of the bitmaps at once is `IMAGE_COPIES` times the uploaded one, or `MAX_IMAGE_BYTES` if that is
+/// more, whatever the file's size.
+///
+/// With an `allowance`, an image that may be decoded takes what its decoding visits from it, and one that would visit
+/// more than it has left is refused.
+[[nodiscard]] std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64_t bytesPerFileByte,
+                                         DecodeAllowance* allowance = nullptr);
 
 /// Why a decoded bitmap must not be converted to one of `convertedBits`, both existing at once; empty if it may.
 [[nodiscard]] std::string refuseConversion(uint32_t width, uint32_t height, uint32_t decodedBits,

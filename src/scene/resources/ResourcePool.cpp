@@ -12,11 +12,18 @@
 #include "scene/resources/Blueprint.h"
 #include "scene/resources/FNTLoader.h"
 #include "scene/resources/FreeImageLoader.h"
+#include "scene/resources/LoadCharge.h"
 #include "scene/resources/ZMATLoader.h"
 #include "sound/OGGLoader.h"
 #include "sound/Sound.h"
 #include "sound/WAVLoader.h"
 
+#include "render/Texture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 
 namespace Zorvik {
@@ -24,7 +31,38 @@ namespace {
 
 constexpr Observable::Priority CACHE_PRIORITY = 1;
 
+/// Forward slashes, without components that are empty or `.` (but for a leading slash), in lower case.
+std::string plainKeyOf(const String& name) {
+    const std::string_view path = name.view();
+    std::string key;
+    key.reserve(path.size());
+    if (!path.empty() && (path.front() == '/' || path.front() == '\\'))
+        key += '/';
+    for (size_t start = 0; start < path.size();) {
+        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (const std::string_view component = path.substr(start, end - start);
+            !component.empty() && component != ".") {
+            if (!key.empty() && key.back() != '/')
+                key += '/';
+            for (const char c : component)
+                key += char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        start = end + 1;
+    }
+    return key;
+}
+
 } // namespace
+
+ResourcePool::ChargedLoad::ChargedLoad(ResourcePool* pool, LoadCharge& charge) : pool(pool) {
+    if (pool)
+        pool->charges.push_back(&charge);
+}
+
+ResourcePool::ChargedLoad::~ChargedLoad() {
+    if (pool)
+        pool->charges.pop_back();
+}
 
 ResourcePool::ResourcePool() {
     addLoader<FreeImageLoader>("png", ImageFormat::PNG);
@@ -60,10 +98,10 @@ SharedPtr<Resource> ResourcePool::get(const String& name) {
 
 /// With a complaint, only an image loader may be asked.
 SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintOfOtherLoaders) {
-    const String key = toForwardSlashes(name);
+    const std::string key = keyOf(name);
     if (SharedPtr<Resource> cached = getCached(key))
         return cached;
-    // Any number of a file's materials may name one texture, and each failure may have taken long.
+    // Any number of a file's materials may name one texture, by any spelling, and each failure may have taken long.
     if (failedWhileLoading.contains(key))
         return nullptr;
     ResourceLoader* loader = findLoader(name);
@@ -71,7 +109,7 @@ SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintO
         logError(concat("ResourcePool:", name, complaintOfOtherLoaders));
         loader = nullptr;
     }
-    SharedPtr<Resource> resource = loader ? loadFile(*loader, key) : nullptr;
+    SharedPtr<Resource> resource = loader && mayRead(name) ? loadFile(*loader, toForwardSlashes(name), key) : nullptr;
     if (!resource)
         rememberFailure(key);
     return resource;
@@ -112,17 +150,25 @@ SharedPtr<Sound> ResourcePool::getSound(const String& name) {
     return getAs<Sound>(name, ResourceType::Sound, ": Requested resource is not a sound");
 }
 
+bool ResourcePool::hasResource(const String& name) const {
+    return name.view().find('\\') == std::string_view::npos && cache.contains(keyOf(name));
+}
+
 bool ResourcePool::addResource(Resource* resource) {
+    if (!resource)
+        return false;
+    const std::string key = keyOfAdded(resource->getName());
     // A blueprint that can no longer be built doesn't hold its name: this is the file being loaded again.
-    if (!resource || getCached(resource->getName()))
+    if (getCached(key))
         return false;
 
     Entry entry{.shared = nullptr, .blueprint = Blueprint::of(*resource)};
     if (!entry.blueprint) {
         entry.shared = resource;
         resource->addDestructionObserver(this, CACHE_PRIORITY, &ResourcePool::onResourceDestroyed);
+        keysOfShared.insert_or_assign(resource, key);
     }
-    cache.insert(resource->getName(), std::move(entry));
+    cache.insert_or_assign(key, std::move(entry));
     return true;
 }
 
@@ -142,50 +188,103 @@ ResourceLoader* ResourcePool::findLoader(const String& name) const {
     return loader->get();
 }
 
-SharedPtr<Resource> ResourcePool::getCached(const String& key) {
-    const Entry* entry = cache.get(key);
-    if (!entry)
+std::string ResourcePool::keyOf(const String& name) {
+    const String path = resolveAssetPath(name);
+    if (path.isEmpty())
+        return plainKeyOf(name);
+    // A file that can't be named as a whole is known by the spelling that found it.
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : plainKeyOf(path);
+}
+
+std::string ResourcePool::keyOfAdded(const String& name) const {
+    if (running.empty())
+        return keyOf(name);
+    // Whatever else a loader adds, such as the meshes of a model, is no file; resolving each name would be slow.
+    const std::string nameKey = plainKeyOf(name);
+    const auto load = std::find_if(running.rbegin(), running.rend(),
+                                   [&](const RunningLoad& running) { return running.nameKey == nameKey; });
+    return load != running.rend() ? load->fileKey : nameKey;
+}
+
+SharedPtr<Resource> ResourcePool::getCached(const std::string& key) {
+    const auto entry = cache.find(key);
+    if (entry == cache.end())
         return nullptr;
-    SharedPtr<Resource> resource = entry->blueprint ? entry->blueprint->build() : entry->shared.lock();
+    SharedPtr<Resource> resource =
+        entry->second.blueprint ? entry->second.blueprint->build() : entry->second.shared.lock();
     if (!resource)
         dropEntry(key);
     return resource;
 }
 
-SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String& key) {
+bool ResourcePool::mayRead(const String& name) {
+    if (running.empty() || std::chrono::steady_clock::now() - loadStart < LOAD_TIME_LIMIT)
+        return true;
+    if (!lateLoadLogged)
+        logError(concat("ResourcePool: Loading ", running.front().nameKey, " takes longer than ",
+                        int32_t(LOAD_TIME_LIMIT.count()), " s; no further file is read for it, from ", name, " on"));
+    lateLoadLogged = true;
+    return false;
+}
+
+SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String& name, const std::string& fileKey) {
     // No format refers to files of its own kind, so this is a file that names itself, directly or through others.
-    if (runningLoaders.contains(&loader)) {
-        logError("ResourcePool: a file can't refer to a file of its own type: " + key);
+    if (std::any_of(running.begin(), running.end(), [&](const RunningLoad& load) { return load.loader == &loader; })) {
+        logError("ResourcePool: a file can't refer to a file of its own type: " + name);
         return nullptr;
     }
-    std::ifstream stream = openAsset(key);
+    std::ifstream stream = openAsset(name);
     if (!stream) {
-        logError("ResourcePool: couldn't open file:" + key);
+        logError("ResourcePool: couldn't open file:" + name);
         return nullptr;
     }
-    runningLoaders.add(&loader);
-    SharedPtr<Resource> resource = loader.load(stream, key);
-    runningLoaders.remove(&loader);
-    if (runningLoaders.isEmpty())
+    if (running.empty()) {
+        loadStart = std::chrono::steady_clock::now();
+        decodeAllowance = {};
+        lateLoadLogged = false;
+    }
+    running.push_back({&loader, plainKeyOf(name), fileKey});
+    SharedPtr<Resource> resource = loader.load(stream, name);
+    running.pop_back();
+    if (resource && !chargeForLoad(*resource))
+        resource = nullptr;
+    if (running.empty())
         failedWhileLoading.clear();
     return resource;
 }
 
-void ResourcePool::rememberFailure(const String& key) {
-    if (!runningLoaders.isEmpty())
-        failedWhileLoading.insert(key, true);
+/// What a texture holds is charged to the load that it was read for.
+bool ResourcePool::chargeForLoad(const Resource& resource) {
+    if (charges.empty() || resource.getResourceType() != ResourceType::Texture)
+        return true;
+    const FreeImageBitmap* bitmap = static_cast<const Texture&>(resource).getBitmap();
+    return !bitmap || charges.back()->charge(uint64_t{bitmap->getPitch()} * bitmap->getHeight());
 }
 
-void ResourcePool::dropEntry(const String& key) {
-    // Removing from a sorted map keeps it sorted, and so keeps look-ups fast.
-    cache.sort();
-    cache.remove(key);
+void ResourcePool::rememberFailure(const std::string& key) {
+    if (!running.empty())
+        failedWhileLoading.insert(key);
+}
+
+void ResourcePool::dropEntry(const std::string& key) {
+    const auto entry = cache.find(key);
+    if (entry == cache.end())
+        return;
+    if (const Resource* resource = entry->second.shared.get())
+        keysOfShared.erase(resource);
+    cache.erase(entry);
 }
 
 void ResourcePool::onResourceDestroyed(const void* observable) {
     const auto* resource = static_cast<const Resource*>(static_cast<const Observable*>(observable));
-    if (const Entry* entry = cache.get(resource->getName()); entry && entry->shared == resource)
-        dropEntry(resource->getName());
+    const auto key = keysOfShared.find(resource);
+    if (key == keysOfShared.end())
+        return;
+    const std::string cacheKey = std::move(key->second);
+    keysOfShared.erase(key);
+    if (const auto entry = cache.find(cacheKey); entry != cache.end() && entry->second.shared == resource)
+        cache.erase(entry);
 }
 
 } // namespace Zorvik

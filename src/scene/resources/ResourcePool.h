@@ -4,12 +4,20 @@
 #include "core/Resource.h"
 #include "core/SharedPtr.h"
 #include "core/String.h"
+#include "scene/resources/ImageBudget.h"
+
+#include <chrono>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace Zorvik {
 
 class Animation;
 class BitmapFont;
 class Blueprint;
+class LoadCharge;
 class Material;
 class Model;
 class ResourceLoader;
@@ -21,9 +29,33 @@ class Texture;
 /// The cache keeps nothing alive: a resource is shared for as long as somebody holds it. Materials and models are not
 /// shared but built anew for each request, over the same meshes and textures. A pool takes no lock.
 ///
-/// While a file loads, the files that it refers to and that fail to load are not tried again until it is done.
+/// The cache is keyed by the file that a name resolves to (see `resolveAssetPath`), as the system names it with every
+/// link, `.`, `..` and doubled slash resolved, so each spelling of a file finds what another spelling loaded. A name
+/// that is no file, such as that of a model's mesh, is its own key, with `./` and doubled slashes dropped and its
+/// letter case ignored.
+///
+/// A load is the time from a request that reads a file until that file is done, with everything that the file refers
+/// to. While one runs, the files that it refers to and that fail to load are not tried again until it is done; the
+/// images that it reads share one `DecodeAllowance`; and once it has run for `LOAD_TIME_LIMIT`, no further file is
+/// read for it.
 class ResourcePool : public zRefBase, public zObserver {
 public:
+    /// The longest that a load may read the files that it refers to.
+    static constexpr std::chrono::seconds LOAD_TIME_LIMIT{10};
+
+    /// For as long as it lives, what the pool reads for the running load is charged to `charge`, in place of any
+    /// charge that an outer scope set. A loader makes one on the stack for the whole of its load.
+    class ChargedLoad {
+    public:
+        ChargedLoad(ResourcePool* pool, LoadCharge& charge);
+        ChargedLoad(const ChargedLoad&) = delete;
+        ChargedLoad& operator=(const ChargedLoad&) = delete;
+        ~ChargedLoad();
+
+    private:
+        ResourcePool* pool;
+    };
+
     ResourcePool();
     ResourcePool(const ResourcePool&) = delete;
     ResourcePool& operator=(const ResourcePool&) = delete;
@@ -43,11 +75,14 @@ public:
 
     /// Whether the cache has an entry of this name. Unlike `get` it takes backslashes as they are, so they match
     /// nothing that was loaded.
-    [[nodiscard]] bool hasResource(const String& name) const { return cache.contains(name); }
+    [[nodiscard]] bool hasResource(const String& name) const;
 
     /// Caches a resource that the caller holds, under its own name. False if the name is taken.
     /// A material or a model is recorded as it is now; the caller's object stays the caller's.
     bool addResource(Resource* resource);
+
+    /// What the images of the running load may still decode; null while no load runs.
+    [[nodiscard]] DecodeAllowance* getDecodeAllowance() { return running.empty() ? nullptr : &decodeAllowance; }
 
     /// The loader for the name's extension. Logs an error when there is none.
     [[nodiscard]] ResourceLoader* findLoader(const String& name) const;
@@ -65,17 +100,37 @@ private:
     SharedPtr<T> getAs(const String& name, ResourceType type, const char* complaint, bool onlyImages = false);
     SharedPtr<Resource> get(const String& name, const char* complaintOfOtherLoaders);
 
-    SharedPtr<Resource> getCached(const String& key);
-    void rememberFailure(const String& key);
-    SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& key);
-    void dropEntry(const String& key);
+    /// A file being read, with what it refers to.
+    struct RunningLoad {
+        const ResourceLoader* loader;
+        std::string nameKey; ///< Of the name that it was asked for by.
+        std::string fileKey;
+    };
+
+    /// The key of the file that `name` resolves to, or of the name itself if it is no file.
+    [[nodiscard]] static std::string keyOf(const String& name);
+    /// The key of a resource that a loader adds: the file that it reads, for the resource of its own name.
+    [[nodiscard]] std::string keyOfAdded(const String& name) const;
+
+    SharedPtr<Resource> getCached(const std::string& key);
+    void rememberFailure(const std::string& key);
+    [[nodiscard]] bool mayRead(const String& name);
+    SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& name, const std::string& fileKey);
+    [[nodiscard]] bool chargeForLoad(const Resource& resource);
+    void dropEntry(const std::string& key);
     void onResourceDestroyed(const void* observable);
 
-    FoldCaseMap<Entry> cache;
+    // Hashed, since a model may add tens of thousands of meshes and drop them all at once.
+    std::unordered_map<std::string, Entry> cache;
+    std::unordered_map<const Resource*, std::string> keysOfShared;
     FoldCaseMap<SharedPtr<ResourceLoader>> loaders;
-    Array<const ResourceLoader*> runningLoaders;
-    /// The files that failed while `runningLoaders` had any.
-    FoldCaseMap<bool> failedWhileLoading;
+    std::vector<RunningLoad> running;
+    /// The files that failed while `running` had any.
+    std::unordered_set<std::string> failedWhileLoading;
+    std::vector<LoadCharge*> charges;
+    DecodeAllowance decodeAllowance;
+    std::chrono::steady_clock::time_point loadStart;
+    bool lateLoadLogged = false;
 };
 
 } // namespace Zorvik

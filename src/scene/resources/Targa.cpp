@@ -1,5 +1,6 @@
 #include "scene/resources/Targa.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Zorvik {
@@ -74,6 +75,9 @@ std::optional<std::string> toPlainTarga(std::string_view file) {
 
     const std::string_view pixels = file.substr(paletteStart + paletteBytes);
     const size_t imageBytes = word(WIDTH) * word(HEIGHT) * pixelBytes;
+    // Growing it as the packets unpack would hold the old copy beside the new one each time, and packets can't make
+    // more than their bytes allow.
+    plain.reserve(plain.size() + std::min(imageBytes, pixels.size() * size_t{TARGA_BYTES_PER_FILE_BYTE}));
     if (byte(IMAGE_TYPE) & RUN_LENGTH_TYPES) {
         if (!unpack(pixels, pixelBytes, plain.size() + imageBytes, plain))
             return std::nullopt;

@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::DoubleNear;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Pointwise;
 
@@ -259,21 +260,18 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     const std::pair<std::string, std::string> cases[] = {
         {pngOfALongText(), "text.png: the tEXt chunk claims 2147483632 bytes, more than the 9 left in the file"},
         {blankPng(),
-         "blank.png: 12000 x 12000 pixels take 576000000 bytes in memory, more than the 268435456 that an image may take"},
+         "blank.png: 12000 x 12000 pixels take 576000000 bytes uploaded, more than the 268435456 of the largest image"},
         {tallPng,
          "tall.png: 4096 x 4096 pixels take 16777216 bytes in the file, more than the " + fileLimit(tallPng, 1032)},
         {tallJpeg, "tall.jpg: 65535 x 65535 pixels take 12884508675 bytes in the file, more than the " +
                        fileLimit(tallJpeg, 4096)},
-        {progressiveJpeg(),
-         "progressive.jpg: 8192 x 8192 pixels take 402653184 bytes in memory, more than the 268435456 that an image may "
-         "take"},
         {tallTarga(),
          "tall.tga: 30000 x 30000 pixels take 2700000000 bytes in the file, more than the 2816 that a file of 22 bytes can hold"},
-        // Decoded to 64 bits and converted to 32, or unpacked to 8 and converted to 32.
+        // Decoded to 64 bits and converted to 32: three copies at four bytes.
         {transparentGrey16Png(), "grey16.png: 8192 x 8192 pixels take 805306368 bytes in memory, more than the "
-                                 "268435456 that an image may take"},
-        {transparentPalettePng(), "palette.png: 8192 x 8192 pixels take 335544320 bytes in memory, more than the "
-                                  "268435456 that an image may take"},
+                                 "536870912 that such an image may take"},
+        {transparentColour16Png(), "colour16.png: 6688 x 6688 pixels take 536752128 bytes in memory, more than the "
+                                   "357834752 that such an image may take"},
         {manyScansJpeg(20000, false), "scans.jpg: the 20006 passes over 4096 x 4096 pixels visit 335644983296 samples, "
                                       "more than the 1073741824 that decoding may visit"},
         // Each arithmetic-coded sample counts four times.
@@ -282,10 +280,11 @@ TEST_F(FreeImageLoaderTest, RefusesAFileThatAsksForMoreMemoryThanItCanFill) {
     };
     for (const auto& [file, error] : cases) {
         const std::string name = error.substr(0, error.find(':'));
+        log.clear();
         EXPECT_FALSE(pool->getTexture(write(name, file))) << name;
         EXPECT_EQ(pool->findLoader(name)->getErrorText(), error);
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr(error.substr(error.find(':'))))) << name;
     }
-    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST(JpegHeaderTest, CountsTheCoefficientsThatSeveralScansAreDecodedFromAndTheBlocksThatTheyWalk) {
@@ -429,7 +428,6 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
         {"text.png", pngOfALongText(), false},           {"blank.png", blankPng(), false},
         {"texts.png", pngOfManyTexts(), true},           {"white.png", whitePng(), true},
         {"tall.jpg", jpegOfSize(0xFFFF, 0xFFFF), false}, {"tall.tga", tallTarga(), false},
-        {"progressive.jpg", progressiveJpeg(), false},
     };
     TempDir files;
     std::string script = "void main(Control@) {\n    ResourcePool pool;\n";
@@ -449,16 +447,18 @@ TEST(ImageMemoryTest, TheEngineStaysSmallWhateverTheImagesAsk) {
     EXPECT_LT(*peak, MAX_PEAK_BYTES);
 }
 
+/// What an image may add to the engine's peak, and how long its load may take.
+constexpr size_t MAX_GROWTH_BYTES = size_t{300} << 20;
+constexpr auto MAX_LOAD_TIME = std::chrono::seconds(2);
+
 /// An image that a script loads as a texture and then as a poster, each from a pool of its own.
 struct ImageLoad {
     std::string name;
     std::string file;
     bool loads;
+    size_t maxGrowth = MAX_GROWTH_BYTES;
+    std::chrono::seconds maxTime = MAX_LOAD_TIME;
 };
-
-/// What an image may add to the engine's peak, and how long its load may take.
-constexpr size_t MAX_GROWTH_BYTES = size_t{300} << 20;
-constexpr auto MAX_LOAD_TIME = std::chrono::seconds(2);
 
 /// The engine's peak resident size once it runs a script, before the script loads anything. A sanitizer adds its own.
 size_t idlePeak() {
@@ -488,14 +488,20 @@ void expectLoadWithinBounds(const ImageLoad& load, bool poster, size_t idle) {
     ASSERT_TRUE(engine.readUntil("loading")) << engine.output();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.readUntil("done")) << engine.output();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, MAX_LOAD_TIME);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, load.maxTime);
     const std::optional<size_t> peak = engine.peakResidentBytes();
     kill(engine.id(), SIGINT);
     EXPECT_EQ(engine.wait().code, 0) << engine.output();
 
     EXPECT_THAT(engine.output(), HasSubstr(loading + ": " + (load.loads ? "loaded" : "refused")));
+    // A refusal says why, once.
+    std::istringstream lines(engine.output());
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);)
+        warnings += line.starts_with("WARNING - " + path + ": ");
+    EXPECT_EQ(warnings, load.loads ? 0 : 1) << engine.output();
     ASSERT_TRUE(peak);
-    EXPECT_LT(*peak - std::min(*peak, idle), MAX_GROWTH_BYTES) << "peak " << (*peak >> 20) << " MiB";
+    EXPECT_LT(*peak - std::min(*peak, idle), load.maxGrowth) << "peak " << (*peak >> 20) << " MiB";
 }
 
 void expectLoadsWithinBounds(const ImageLoad& load, size_t idle) {
@@ -507,7 +513,6 @@ TEST(ImageMemoryTest, AnImageThatWidensOrIsPaddedOrScannedOverAndOverIsBounded) 
     const size_t idle = idlePeak();
     const ImageLoad cases[] = {
         {"grey16.png", transparentGrey16Png(), false},
-        {"palette.png", transparentPalettePng(), false},
         {"colour16.png", transparentColour16Png(), false},
         // It fits as a texture, but its padded copy wouldn't, so the poster shows it as it is.
         {"unpaddable.png", unpaddablePng(), true},
@@ -532,6 +537,41 @@ std::string runLengthTarga(uint16_t width, uint16_t height) {
     file[16] = 32;
     file[17] = 8;
     return file;
+}
+
+TEST(ImageMemoryTest, TheLargestImagesLoadAsPaintingToolsAndPaletteOptimisersWriteThem) {
+    constexpr uint16_t SIDE = 8192;
+    // Two copies of the pixels at four bytes each, and room for the file and the decoders' own.
+    constexpr size_t COPIES = size_t{SIDE} * SIDE * 4 * 2;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer marks each byte of what is allocated in a shadow of an eighth of its size.
+    constexpr size_t MAX_GROWTH = COPIES + COPIES / 8 + (size_t{32} << 20);
+#else
+    constexpr size_t MAX_GROWTH = COPIES + (size_t{32} << 20);
+#endif
+    constexpr auto MAX_TIME = std::chrono::seconds(10);
+    std::string colourRuns = runLengthTarga(SIDE, SIDE);
+    colourRuns[16] = 24;
+    colourRuns[17] = 0;
+    const std::string runs = colourRuns.substr(18);
+    colourRuns.resize(18);
+    // A packet of 128 colour pixels loses its alpha byte.
+    for (size_t at = 0; at + 5 <= runs.size(); at += 5)
+        colourRuns += runs.substr(at, 4);
+    const std::vector<ImageLoad> loads = {
+        {"alphaRuns.tga", runLengthTarga(SIDE, SIDE), true, MAX_GROWTH, MAX_TIME},
+        {"colourRuns.tga", colourRuns, true, MAX_GROWTH, MAX_TIME},
+        {"paletteAlpha.png",
+         pngFile(SIDE, SIDE, {.colourType = 3}, 7, colourPalette(256) + pngChunk("tRNS", std::string(256, '\x80'))),
+         true, MAX_GROWTH, MAX_TIME},
+        {"bitAlpha.png", transparentPalettePng(), true, MAX_GROWTH, MAX_TIME},
+        {"progressive.jpg", progressiveJpeg(), true, MAX_GROWTH, MAX_TIME},
+    };
+    const size_t idle = idlePeak();
+    for (const ImageLoad& load : loads) {
+        EXPECT_LT(load.file.size(), size_t{3} << 20) << load.name;
+        expectLoadsWithinBounds(load, idle);
+    }
 }
 
 TEST(ImageMemoryTest, TheCommonKindsOfImageLoadUpTo4096By4096) {
@@ -569,6 +609,33 @@ TEST_F(FreeImageLoaderTest, DescribesAnImage) {
     EXPECT_TRUE(loader.getImageInfo(png, info));
     EXPECT_FALSE(loader.getImageInfo(garbage, info));
     EXPECT_EQ(std::tie(info.width, info.height, info.bytesPerPixel, info.bitsPerPixel), std::tuple(5, 3, 4, 32));
+}
+
+TEST_F(FreeImageLoaderTest, ATextureThatLetItsBitmapGoReadsItAgainPaddedAsBefore) {
+    write("small.tga", targaFile(3, 2, "\1\1\1\2\2\2\3\3\3\4\4\4\5\5\5\6\7\10"));
+    const auto texture = pool->getTexture("small.tga");
+    ASSERT_TRUE(texture);
+    const Vector3 scale = texture->getTexCoordScale();
+    const Bytes padded = rowOf(*texture->getBitmap(), 1, 4);
+
+    texture->letBitmapGo();
+    EXPECT_FALSE(texture->getBitmap());
+    EXPECT_EQ(texture->getTexCoordScale(), scale);
+    EXPECT_EQ(std::tuple(texture->getBitmapWidth(), texture->getBitmapHeight()), std::tuple(4u, 2u));
+    const FreeImageBitmap* again = texture->getBitmapToUpload();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(rowOf(*again, 1, 4), padded);
+
+    // One made in code has no file to be read from, and keeps its bitmap.
+    Texture made("made.tga", makeShared<FreeImageBitmap>(2, 2, 24));
+    made.letBitmapGo();
+    EXPECT_TRUE(made.getBitmap());
+
+    texture->letBitmapGo();
+    write("small.tga", "gone");
+    EXPECT_FALSE(texture->getBitmapToUpload());
+    EXPECT_THAT(log.lines(),
+                ElementsAre("ERROR - Texture: the image of small.tga can't be read again to be drawn anew"));
 }
 
 TEST_F(FreeImageLoaderTest, PaddingRepeatsTheEdgeOnceAndIsMagentaBeyond) {

@@ -2,10 +2,13 @@
 
 #include "core/Blob.h"
 #include "render/Model.h"
+#include "render/Texture.h"
 #include "scene/resources/BitmapFont.h"
 #include "scene/resources/BlobLoader.h"
+#include "scene/resources/LoadCharge.h"
 #include "support/PoolFixture.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace Zorvik::Test {
@@ -22,11 +25,49 @@ TEST_F(ResourcePoolTest, SharesAResourceUnderAnySpelling) {
     ASSERT_TRUE(texture);
 
     EXPECT_EQ(texture->getName(), "Textures/Wall.TGA");
-    EXPECT_EQ(pool->getTexture("textures/wall.tga"), texture);
+    for (const char* spelling : {"textures/wall.tga", "./Textures//WALL.tga", "textures/./../textures/wall.tga"})
+        EXPECT_EQ(pool->getTexture(spelling), texture) << spelling;
+    EXPECT_EQ(pool->getTexture(String(std::filesystem::current_path().string(), "/textures/wall.tga")), texture);
     EXPECT_TRUE(pool->hasResource("TEXTURES/wall.tga"));
+    EXPECT_TRUE(pool->hasResource("./textures//wall.tga"));
     EXPECT_FALSE(pool->hasResource("Textures\\Wall.TGA"));
     EXPECT_NE(makeShared<ResourcePool>()->getTexture("textures/wall.tga"), texture);
     EXPECT_TRUE(log.isEmpty());
+}
+
+/// Affords `bytesLeft` and records what it was charged.
+struct RecordedCharge final : LoadCharge {
+    explicit RecordedCharge(uint64_t bytesLeft) : bytesLeft(bytesLeft) {}
+
+    bool charge(uint64_t bytes) override {
+        charged.push_back(bytes);
+        if (bytes > bytesLeft)
+            return false;
+        bytesLeft -= bytes;
+        return true;
+    }
+
+    uint64_t bytesLeft;
+    std::vector<uint64_t> charged;
+};
+
+TEST_F(ResourcePoolTest, ChargesTheRunningLoadWhatEachTextureThatItDecodesHolds) {
+    write("a.tga", greyTargaFile(5, 3));
+    write("b.tga", greyTargaFile(2, 2));
+    RecordedCharge charge(60);
+    SharedPtr<Texture> a;
+    {
+        const ResourcePool::ChargedLoad load(pool.get(), charge);
+        // Grey is decoded as colour, and each row padded to four bytes.
+        a = pool->getTexture("a.tga");
+        EXPECT_TRUE(a);
+        EXPECT_EQ(pool->getTexture("./A.TGA"), a);
+        EXPECT_FALSE(pool->getTexture("b.tga"));
+    }
+    EXPECT_THAT(charge.charged, ElementsAre(48, 16));
+    EXPECT_FALSE(pool->hasResource("b.tga"));
+    EXPECT_TRUE(pool->getTexture("b.tga"));
+    EXPECT_EQ(charge.charged.size(), 2u);
 }
 
 TEST_F(ResourcePoolTest, ForgetsWhatNobodyHolds) {
@@ -56,14 +97,26 @@ TEST_F(ResourcePoolTest, KeepsTheFirstResourceOfAName) {
     EXPECT_EQ(pool->get("ship:hull"), first);
 }
 
-TEST_F(ResourcePoolTest, ReadsFontsAndMaterialFilesAnewEachTime) {
+TEST_F(ResourcePoolTest, ReadsMaterialFilesAnewEachTimeAndSharesAFontWhileItIsHeld) {
+    const String material = write("a.zmat", "ZMA");
+    const auto first = pool->get(material);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(pool->hasResource(material));
+    EXPECT_NE(pool->get(material), first);
+
     write("page.tga", greyTargaFile(1, 1));
-    for (const String& name : {write("a.fnt", FontFile().bytes()), write("a.zmat", "ZMA")}) {
-        const auto first = pool->get(name);
-        ASSERT_TRUE(first) << name;
-        EXPECT_FALSE(pool->hasResource(name));
-        EXPECT_NE(pool->get(name), first);
+    const String font = write("a.fnt", FontFile().bytes());
+    WeakPtr<Resource> firstFont;
+    {
+        const auto held = pool->get(font);
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(pool->hasResource(font));
+        EXPECT_EQ(pool->get(font), held);
+        firstFont = held;
     }
+    EXPECT_TRUE(firstFont.expired());
+    EXPECT_FALSE(pool->hasResource(font));
+    EXPECT_TRUE(pool->get(font));
 }
 
 TEST_F(ResourcePoolTest, SaysWhyItHasNothing) {

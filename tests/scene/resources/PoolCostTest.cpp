@@ -1,0 +1,244 @@
+// What the pool's loads cost the engine when files refer to files, run by the real engine, each file in an engine of
+// its own: a sanitizer keeps what is freed for a while, so that loads would add up.
+
+#include "support/A3DSFiles.h"
+#include "support/Files.h"
+#include "support/SampleFiles.h"
+#include "support/ScriptProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <sstream>
+
+namespace Zorvik::Test {
+namespace {
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+using testing::Not;
+
+using Clock = std::chrono::steady_clock;
+
+/// Of 32 bits, 256 MiB decoded: the largest image, which compresses to about 1 MB a thousand.
+std::string largestPng() {
+    return pngFile(8192, 8192, {.colourType = 6}, 0x80);
+}
+
+/// The ways of naming `name` in `directory` that resolve to one file.
+std::vector<std::string> spellingsOf(const std::string& directory, const std::string& name) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    return {directory + "/" + name,
+            directory + "//" + name,
+            directory + "/./" + name,
+            directory + "/" + upper,
+            directory + "/../" + directory.substr(directory.rfind('/') + 1) + "/" + name,
+            directory + "/.//./" + upper,
+            directory + "///" + name,
+            directory + "/././" + name};
+}
+
+struct EngineRun {
+    std::string output;
+    Clock::duration time;
+    size_t growth;
+};
+
+size_t peakOf(ScriptProcess& engine) {
+    const size_t peak = engine.peakResidentBytes().value_or(0);
+    kill(engine.id(), SIGINT);
+    EXPECT_EQ(engine.wait().code, 0) << engine.output();
+    return peak;
+}
+
+/// Runs `body` in a fresh engine after `setUp`, which does the same but for the work to be measured, and returns what
+/// `body` added to the engine's peak and how long it took.
+EngineRun runEngine(TempDir& files, const std::string& setUp, const std::string& body,
+                    std::chrono::seconds timeLimit = std::chrono::seconds(60)) {
+    const auto script = [&](const std::string& name, const std::string& work) {
+        return files.write(name, "void main(Control@) {\n    ResourcePool pool;\n" + setUp + "    echo(\"start\");\n" +
+                                     work + "    echo(\"done\");\n}\n");
+    };
+    ScriptProcess idle(script("idle.as", ""), timeLimit);
+    EXPECT_TRUE(idle.readUntil("done")) << idle.output();
+    const size_t idlePeak = peakOf(idle);
+
+    ScriptProcess engine(script("work.as", body), timeLimit);
+    EXPECT_TRUE(engine.readUntil("start")) << engine.output();
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(engine.readUntil("done")) << engine.output();
+    const Clock::duration time = Clock::now() - start;
+    const size_t peak = peakOf(engine);
+    return {engine.output(), time, peak - std::min(peak, idlePeak)};
+}
+
+constexpr size_t MIB = size_t{1} << 20;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Freed memory is held back for a while, so that letting it go lowers no peak.
+constexpr bool PEAK_FOLLOWS_WHAT_IS_FREED = false;
+#else
+constexpr bool PEAK_FOLLOWS_WHAT_IS_FREED = true;
+#endif
+/// Two copies of the largest image at four bytes a pixel, and room for the file and the decoder's own.
+constexpr size_t LARGEST_IMAGE_GROWTH = 512 * MIB + 32 * MIB;
+
+TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
+    TempDir files;
+    files.write("textures/wall.png", largestPng());
+    const std::vector<std::string> spellings = spellingsOf(files.path("textures"), "wall.png");
+
+    std::string textures = "    Array<Texture@> held;\n";
+    for (const std::string& spelling : spellings)
+        textures += "    held.add(pool.getTexture(\"" + spelling + "\"));\n";
+    textures += "    for (uint i = 1; i < held.length(); ++i)\n"
+                "        if (held[i] !is held[0]) echo(\"another texture\");\n";
+
+    std::string materials;
+    for (size_t i = 0; i < spellings.size(); ++i)
+        materials += A3DS::material("m" + std::to_string(i), A3DS::diffuse(A3DS::textureMap(spellings[i])));
+    files.write("walls.3ds", A3DS::file(materials + A3DS::object("box", A3DS::cube())));
+
+    FontFile font;
+    std::string pages;
+    for (const std::string& spelling : spellingsOf("textures", "wall.png"))
+        pages += spelling + std::string(40 - spelling.size(), '\0');
+    font.pages = FontFile::block(3, pages);
+    files.write("wall.fnt", font.bytes());
+
+    const std::pair<const char*, std::string> loads[] = {
+        {"a script", textures},
+        {"a 3DS model", "    Model@ model = pool.getModel(\"" + files.path("walls.3ds") + "\");\n"},
+        {"a font", "    BitmapFont@ font = pool.getBitmapFont(\"" + files.path("wall.fnt") +
+                       "\");\n"
+                       "    if (font is null) echo(\"no font\");\n"},
+    };
+    for (const auto& [by, body] : loads) {
+        SCOPED_TRACE(by);
+        const EngineRun run = runEngine(files, "", body);
+        EXPECT_THAT(run.output, Not(HasSubstr("another texture")));
+        EXPECT_THAT(run.output, Not(HasSubstr("no font")));
+        EXPECT_LT(run.growth, LARGEST_IMAGE_GROWTH) << run.growth / MIB << " MiB";
+    }
+}
+
+/// A BMFont page block of `count` names, each a spelling of one of `names`, which are all of one length, in turn.
+std::string pagesNaming(size_t count, const std::vector<std::string>& names) {
+    std::string pages;
+    for (size_t i = 0; i < count; ++i) {
+        std::string spelling = names[i % names.size()];
+        const size_t variant = i / names.size();
+        for (size_t bit = 0; bit < spelling.size(); ++bit)
+            if (variant >> bit & 1)
+                spelling[bit] = char(std::toupper(static_cast<unsigned char>(spelling[bit])));
+        pages += spelling + '\0';
+    }
+    return FontFile::block(3, pages);
+}
+
+TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCanUse) {
+    TempDir files;
+    // Cut short, the decoder makes up the rest of its 8192 x 8192 pixels before it is refused.
+    const std::string jpeg = imageFile(
+        "-limit area 1GP -limit memory 1GiB -limit disk 4GiB -size 8192x8192 gradient:red-blue -quality 95 JPEG");
+    files.write("broken.jpg", jpeg.substr(0, jpeg.size() / 2));
+    // Decoded to 64 bits a pixel, and refused with a warning.
+    files.write("refuse.png", pngFile(8192, 8192, {.bitDepth = 16}, 0, pngChunk("tRNS", bigEndian(uint16_t{0}))));
+
+    struct Case {
+        size_t pages;
+        bool loads;
+    };
+    for (const Case& c : {Case{256, true}, Case{2048, false}}) {
+        SCOPED_TRACE(std::to_string(c.pages) + " pages");
+        FontFile font;
+        font.pages = pagesNaming(c.pages, {"broken.jpg", "refuse.png"});
+        const std::string fontFile = font.bytes();
+        EXPECT_LT(fontFile.size(), size_t{1} << 20);
+        files.write("pages.fnt", fontFile);
+        const EngineRun run = runEngine(files, "",
+                                        "    echo(pool.getBitmapFont(\"" + files.path("pages.fnt") +
+                                            "\") is null ? \"refused\" : \"loaded\");\n",
+                                        std::chrono::seconds(20));
+        EXPECT_THAT(run.output, HasSubstr(c.loads ? "loaded" : "refused"));
+        EXPECT_LT(run.time, std::chrono::seconds(3));
+        std::istringstream lines(run.output);
+        int warnings = 0;
+        for (std::string line; std::getline(lines, line);)
+            warnings += line.starts_with("WARNING - ");
+        EXPECT_EQ(warnings, 1) << run.output;
+        if (!c.loads) {
+            EXPECT_THAT(run.output, HasSubstr("pages.fnt: the font names 2048 pages, more than the 256 that its "
+                                              "glyphs can use"));
+        }
+    }
+}
+
+TEST(PoolCostTest, TensOfThousandsOfObjectsLoadAndGoInTime) {
+    constexpr size_t OBJECTS = 50000;
+    TempDir files;
+    std::string objects;
+    for (size_t i = 0; i < OBJECTS; ++i)
+        objects += A3DS::object("o" + std::to_string(i), "");
+    const std::string file = A3DS::file(objects);
+    EXPECT_LT(file.size(), size_t{1} << 20);
+    files.write("many.3ds", file);
+
+    const EngineRun run = runEngine(files, "",
+                                    "    {\n        Model@ model = pool.getModel(\"" + files.path("many.3ds") +
+                                        "\");\n        echo(model is null ? \"refused\" : \"loaded\");\n    }\n",
+                                    std::chrono::seconds(40));
+    EXPECT_THAT(run.output, HasSubstr("loaded"));
+    EXPECT_LT(run.time, std::chrono::seconds(4));
+}
+
+/// The peak of an engine that draws `object` for a few frames.
+size_t peakDrawing(TempDir& files, const std::string& object) {
+    const std::string script = files.write("draw.as", "#include \"" + sourcePath("tests/scripts/include/Test.as") +
+                                                          "\"\n"
+                                                          "Scene scene(null);\n"
+                                                          "Camera camera(60, 1, 0.1f, 100);\n"
+                                                          "Window@ window;\n"
+                                                          "void test() {\n"
+                                                          "    ResourcePool pool;\n"
+                                                          "    Object@ shown = ObjectFactory(pool)." +
+                                                          object +
+                                                          ";\n"
+                                                          "    shown.setPosition(0, 5, 0);\n"
+                                                          "    scene.add(shown);\n"
+                                                          "    scene.add(camera);\n"
+                                                          "    control.setRenderer(OpenGL4Renderer());\n"
+                                                          "    @window = control.getRenderer().createWindow(64, 64, "
+                                                          "false);\n"
+                                                          "    Viewport viewport(0, 0, 64, 64);\n"
+                                                          "    viewport.addCamera(0, camera);\n"
+                                                          "    window.addViewport(viewport);\n"
+                                                          "    window.open();\n"
+                                                          "    afterFrames(10, function() { echo(\"drawn\"); });\n"
+                                                          "}\n");
+    ScriptProcess engine(script);
+    EXPECT_TRUE(engine.readUntil("drawn")) << engine.output();
+    return peakOf(engine);
+}
+
+TEST(PoolCostTest, ADrawnPosterKeepsNoBitmapBesideTheDriversCopies) {
+    TempDir files;
+    const std::string poster = pngFile(4096, 4096, {.colourType = 2}, 0x80);
+    EXPECT_LT(poster.size(), size_t{100} << 10);
+    files.write("poster.png", poster);
+    const size_t idle = peakDrawing(files, "createCube()");
+    const size_t peak = peakDrawing(files, "createPoster(\"" + files.path("poster.png") + "\")");
+    // The driver's copy with its mipmaps takes 4/3 of the pixels at four bytes, and building the mipmaps one more.
+    constexpr size_t MAX_GROWTH = size_t{4096} * 4096 * 4 * 5 / 2;
+    if (PEAK_FOLLOWS_WHAT_IS_FREED) {
+        EXPECT_LT(peak - std::min(peak, idle), MAX_GROWTH) << (peak - std::min(peak, idle)) / MIB << " MiB";
+    }
+}
+
+} // namespace
+} // namespace Zorvik::Test
