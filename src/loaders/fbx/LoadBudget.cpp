@@ -60,15 +60,6 @@ LoadBudget* LoadBudget::current() {
     return currentLoad;
 }
 
-bool LoadBudget::chargeCurrent(uint64_t bytes) {
-    if (!currentLoad)
-        return true;
-    if (bytes > currentLoad->bytesLeft)
-        return false;
-    currentLoad->bytesLeft -= bytes;
-    return true;
-}
-
 void LoadBudget::takeBytes(uint64_t bytes) {
     if (bytes > bytesLeft)
         throw LoadRefused("Loading the file needs more than " + mebibytes(memoryBound));

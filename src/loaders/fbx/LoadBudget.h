@@ -24,7 +24,7 @@ struct LoadRefused : std::runtime_error {
 /// for what nothing counts.
 ///
 /// While it lives, a budget is the current load of the thread that made it, so that code which the load reaches
-/// without being handed the budget, such as a file's parser or the pool that loads the textures it names, can charge
+/// without being handed the budget, such as a file's parser or the reader of an MD5 file's animations, can charge
 /// it. A load runs on one thread; one that starts inside another is current until it ends.
 class LoadBudget {
 public:
@@ -41,10 +41,6 @@ public:
 
     /// The innermost load that runs on the calling thread, or null.
     [[nodiscard]] static LoadBudget* current();
-
-    /// Charges the current load, if there is one, with `bytes` that live until it ends, such as a texture that a
-    /// model names. False, with nothing taken, if there isn't so much left; always true outside a load.
-    [[nodiscard]] static bool chargeCurrent(uint64_t bytes);
 
     /// Throws a `LoadRefused` if there isn't so much left.
     void takeBytes(uint64_t bytes);

@@ -243,6 +243,9 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
         loadStart = std::chrono::steady_clock::now();
         decodeAllowance = {};
         lateLoadLogged = false;
+        loadName = name;
+        textureBytesLeft = MAX_LOAD_TEXTURE_BYTES;
+        textureRefusalLogged = false;
     }
     running.push_back({&loader, plainKeyOf(name), fileKey});
     SharedPtr<Resource> resource = loader.load(stream, name);
@@ -254,12 +257,28 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
     return resource;
 }
 
-/// What a texture holds is charged to the load that it was read for.
+/// What a texture holds is charged to the load that it was read for. One asked for by itself costs nothing more than
+/// an image may.
 bool ResourcePool::chargeForLoad(const Resource& resource) {
-    if (charges.empty() || resource.getResourceType() != ResourceType::Texture)
+    if (resource.getResourceType() != ResourceType::Texture)
         return true;
     const FreeImageBitmap* bitmap = static_cast<const Texture&>(resource).getBitmap();
-    return !bitmap || charges.back()->charge(uint64_t{bitmap->getPitch()} * bitmap->getHeight());
+    if (!bitmap)
+        return true;
+    const uint64_t bytes = uint64_t{bitmap->getPitch()} * bitmap->getHeight();
+    if (!charges.empty())
+        return charges.back()->charge(bytes);
+    if (running.empty())
+        return true;
+    if (bytes <= textureBytesLeft) {
+        textureBytesLeft -= bytes;
+        return true;
+    }
+    if (!textureRefusalLogged)
+        logWarning(concat("ResourcePool: ", loadName, ": its textures take more than the ", MAX_LOAD_TEXTURE_BYTES,
+                          " bytes that those of one load may, and the rest are left out"));
+    textureRefusalLogged = true;
+    return false;
 }
 
 void ResourcePool::rememberFailure(const std::string& key) {

@@ -43,8 +43,14 @@ public:
     /// The longest that a load may read the files that it refers to.
     static constexpr std::chrono::seconds LOAD_TIME_LIMIT{10};
 
+    /// What the textures that one load reads, such as those that a model's materials name, may hold in all, unless a
+    /// `ChargedLoad` charges them elsewhere: the largest image, so that any one of them loads. Those past it are left
+    /// out, with one warning.
+    static constexpr uint64_t MAX_LOAD_TEXTURE_BYTES = MAX_IMAGE_BYTES;
+
     /// For as long as it lives, what the pool reads for the running load is charged to `charge`, in place of any
-    /// charge that an outer scope set. A loader makes one on the stack for the whole of its load.
+    /// charge that an outer scope set, or of `MAX_LOAD_TEXTURE_BYTES`. A loader makes one on the stack for the whole of
+    /// its load.
     class ChargedLoad {
     public:
         ChargedLoad(ResourcePool* pool, LoadCharge& charge);
@@ -129,6 +135,10 @@ private:
     std::unordered_set<std::string> failedWhileLoading;
     std::vector<LoadCharge*> charges;
     DecodeAllowance decodeAllowance;
+    /// Of the outermost running load, its name for the log and what its textures may still hold.
+    String loadName;
+    uint64_t textureBytesLeft = 0;
+    bool textureRefusalLogged = false;
     std::chrono::steady_clock::time_point loadStart;
     bool lateLoadLogged = false;
 };

@@ -101,7 +101,7 @@ TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
 
     std::string materials;
     for (size_t i = 0; i < spellings.size(); ++i)
-        materials += A3DS::material("m" + std::to_string(i), A3DS::diffuse(A3DS::textureMap(spellings[i])));
+        materials += A3DS::material("m" + std::to_string(i), A3DS::textureMap(spellings[i]));
     files.write("walls.3ds", A3DS::file(materials + A3DS::object("box", A3DS::cube())));
 
     FontFile font;
@@ -124,6 +124,36 @@ TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
         EXPECT_THAT(run.output, Not(HasSubstr("another texture")));
         EXPECT_THAT(run.output, Not(HasSubstr("no font")));
         EXPECT_LT(run.growth, LARGEST_IMAGE_GROWTH) << run.growth / MIB << " MiB";
+    }
+}
+
+TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTheLargestImage) {
+    // Six images of 64 MiB each, decoded: four fit in the largest image's 256 MiB, and the other two are left out.
+    constexpr int TEXTURES = 6;
+    constexpr size_t KEPT = 4 * 64 * MIB;
+    TempDir files;
+    std::string materials;
+    for (int i = 0; i < TEXTURES; ++i) {
+        const std::string name = "wall" + std::to_string(i) + ".png";
+        files.write(name, pngFile(4096, 4096, {.colourType = 6}, uint8_t(i)));
+        materials += A3DS::material("m" + std::to_string(i), A3DS::textureMap(name));
+    }
+    files.write("walls.3ds", A3DS::file(materials + A3DS::object("box", A3DS::cube())));
+
+    const EngineRun run = runEngine(files, "",
+                                    "    Model@ model = pool.getModel(\"" + files.path("walls.3ds") +
+                                        "\");\n"
+                                        "    echo(model is null ? \"refused\" : \"loaded\");\n");
+    EXPECT_THAT(run.output, HasSubstr("loaded"));
+    std::istringstream lines(run.output);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);)
+        warnings +=
+            line.starts_with("WARNING - ") && line.find("walls.3ds: its textures take more than") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << run.output;
+    // What is kept, and one image's copies while it decodes.
+    if (PEAK_FOLLOWS_WHAT_IS_FREED) {
+        EXPECT_LT(run.growth, KEPT + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
     }
 }
 
