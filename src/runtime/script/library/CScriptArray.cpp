@@ -92,11 +92,11 @@ void* CScriptArray::elementAt(uint32_t index) const {
 }
 
 void* CScriptArray::lendElement(uint32_t index) {
-    // The handle that the last indexing holds goes at once while the array holds it in a slot, so that a loop over the
-    // array holds one at a time.
-    if (const void* lent = heldSlot())
-        endHoldIfStillHeld(lent >= slots && lent < slot(count) && *static_cast<void* const*>(lent) == heldObject());
-    return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Write);
+    // The hold of the handle that was lent last ends at once while the array holds its object in a slot, so that a loop
+    // over the array holds one at a time.
+    const void* lent = heldSlot();
+    const bool lastStillHeld = lent >= slots && lent < slot(count) && *static_cast<void* const*>(lent) == heldObject();
+    return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Write, lastStillHeld);
 }
 
 const void* CScriptArray::lendConstElement(uint32_t index) const {

@@ -44,19 +44,23 @@ private:
 /// What this assumes, and why it holds:
 /// - A container is used on one thread, the script thread. The marks and what is kept belong to the thread.
 /// - The contexts of all engines on a thread nest: one that runs a destructor, a comparison or a nested call from
-///   C++ is active above those it interrupts. So script code that could still use a loan runs exactly while some
-///   context is active, and the thread's active context is null once the outermost call has returned.
-/// - Every call into script code from C++ goes through the host, which ends the loans after the outermost one; the
-///   frame callbacks, timers and delegates do. A call made by other means, such as the script engine's own
-///   collection of garbage in a frame, leaves what it kept to the host's next call, its frame step or its shutdown.
+///   C++ is active above those it interrupts, and a context that is unwinding an exception or has just finished a
+///   nested call is still beneath it. So script code that could still use a loan runs exactly while some context is
+///   active, and the thread's active context is null once the outermost call has returned.
+/// - No context is left suspended in the middle of a call: the engine never suspends one, and its debugger isn't
+///   attached to them.
+/// - Every call into script code from C++ goes through the host, which ends the loans after the outermost one: frame
+///   callbacks, timers, event handlers and delegates all do. What script code runs otherwise, such as a destructor
+///   when C++ code lets go of a script object or the collection of garbage in a frame, keeps what it lets go of until
+///   the host's next call, its frame step or its shutdown.
 class Lending {
 public:
     using Mark = uint32_t;
 
     /// Taken by a container when it lends.
-    [[nodiscard]] static Mark mark() { return thread.mark; }
+    [[nodiscard]] static Mark mark() { return currentMark; }
     /// Whether script code may still use what a container lent under `mark`.
-    [[nodiscard]] static bool mayBeInUse(Mark mark) { return mark == thread.mark && asGetActiveContext(); }
+    [[nodiscard]] static bool mayBeInUse(Mark mark) { return mark == currentMark && asGetActiveContext(); }
 
     /// Where the script code that a container lent an element to stands, for elements whose release runs script code.
     /// The code is done with the element once the container is used no deeper in the calls of the context that took
@@ -64,14 +68,35 @@ public:
     class Loan {
     public:
         /// At each loan.
-        void take();
+        void take() {
+            if (mark == currentMark) {
+                if (!context)
+                    return;
+                // Asking for the active context costs more than the rest of indexing, so the depth is read from the
+                // context of the loan. While that one runs, another active context runs above it, and a later use
+                // from there counts as in use; a use in the loan's own context counts as no deeper only once the
+                // other has returned. A context that has finished or unwinds may be followed by any other.
+                if (context->GetState() != asEXECUTION_ACTIVE)
+                    context = nullptr;
+                else if (const asUINT here = context->GetCallstackSize(); here < depth)
+                    depth = here;
+                return;
+            }
+            asIScriptContext* active = asGetActiveContext();
+            if (!active)
+                return;
+            mark = currentMark;
+            context = active;
+            depth = active->GetCallstackSize();
+        }
+
         /// Whether script code may still use what was lent. Forgets a loan that has ended.
         [[nodiscard]] bool inUse();
 
     private:
         Mark mark = 0;
         /// Null once the loan was taken in several contexts.
-        const asIScriptContext* context = nullptr;
+        asIScriptContext* context = nullptr;
         asUINT depth = 0;
     };
 
@@ -88,6 +113,9 @@ public:
     }
     /// Lets go of what `keep` kept before the loans end. This may run script code.
     static void release(size_t kept);
+    /// Keeps another object of the same type in its place, for a reference that is no longer needed and whose release
+    /// runs no script code: the caller releases it.
+    static void replace(size_t kept, void* object) { thread.references[kept].object = object; }
     static void keep(std::unique_ptr<Kept> kept) { thread.kept.push_back(std::move(kept)); }
 
     /// Lets go of all that was kept, which may run script code that keeps more, until nothing is left. Only when no
@@ -103,11 +131,11 @@ private:
     };
 
     struct Thread {
-        Mark mark = 1;
         std::vector<Reference> references;
         std::vector<std::unique_ptr<Kept>> kept;
     };
 
+    static inline thread_local Mark currentMark = 1;
     static thread_local Thread thread;
 };
 

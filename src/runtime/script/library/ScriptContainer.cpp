@@ -26,24 +26,8 @@ void Lending::Reference::release() const {
         type->GetEngine()->ReleaseScriptObject(object, type);
 }
 
-void Lending::Loan::take() {
-    asIScriptContext* active = asGetActiveContext();
-    if (!active)
-        return;
-    const asUINT depth = active->GetCallstackSize();
-    if (mark != thread.mark) {
-        mark = thread.mark;
-        context = active;
-        this->depth = depth;
-    } else if (active != context) {
-        context = nullptr;
-    } else if (depth < this->depth) {
-        this->depth = depth;
-    }
-}
-
 bool Lending::Loan::inUse() {
-    if (mark != thread.mark)
+    if (mark != currentMark)
         return false;
     const asIScriptContext* active = asGetActiveContext();
     if (active && (!context || active != context || active->GetCallstackSize() > depth))
@@ -63,7 +47,7 @@ void Lending::endLoans() {
     std::vector<Reference> releasing;
     std::vector<std::unique_ptr<Kept>> ending;
     do {
-        ++thread.mark;
+        ++currentMark;
         releasing.swap(thread.references);
         ending.swap(thread.kept);
         for (const Reference& reference : releasing)
@@ -116,11 +100,20 @@ ScriptContainer::~ScriptContainer() {
     type->Release();
 }
 
-void ScriptContainer::hold(const ElementType& type, void* slot) const {
+void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHeld) const {
     void* object = type.load(slot).object;
     if (held.object && held.mark != Lending::mark())
         held = {}; // The loans have ended, and the reference with them.
     if (held.object == object) {
+        held.slot = slot;
+        return;
+    }
+    if (held.object && lastStillHeld && object) {
+        // The container holds the last object too, so letting go of it runs no script code.
+        type.addRef({.object = object});
+        type.release({.object = held.object});
+        Lending::replace(held.kept, object);
+        held.object = object;
         held.slot = slot;
         return;
     }

@@ -99,8 +99,9 @@ protected:
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 
-    /// The value address of a slot, for indexing: see above. Null for a null slot.
-    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access) const {
+    /// The value address of a slot, for indexing: see above. Null for a null slot. `lastStillHeld` tells that the
+    /// container holds the object of the handle that it lent last in a slot yet, so that its hold may end at once.
+    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access, bool lastStillHeld = false) const {
         if (!slot || type.isPrimitive())
             return slot;
         if (!type.runsScriptCode()) {
@@ -109,14 +110,8 @@ protected:
         }
         loan.take();
         if (access == Access::Write && type.isHandle())
-            hold(type, slot);
+            hold(type, slot, lastStillHeld);
         return type.valueIn(slot);
-    }
-    /// Ends the hold of a handle that indexing lent, when `stillHeld` says that the container holds the object in the
-    /// slot yet: nothing goes then. Cheap, for the next indexing.
-    void endHoldIfStillHeld(bool stillHeld) const {
-        if (held.object && stillHeld)
-            endHold();
     }
     /// The slot of the handle that indexing lent and holds, if any, and its object.
     [[nodiscard]] const void* heldSlot() const { return held.object ? held.slot : nullptr; }
@@ -148,7 +143,7 @@ private:
     static const Subtypes* subtypesOf(asITypeInfo& type);
     bool announce();
     /// Holds the object of a handle that indexing lends for storing.
-    void hold(const ElementType& type, void* slot) const;
+    void hold(const ElementType& type, void* slot, bool lastStillHeld) const;
     /// Lets go of what `hold` holds, which may run script code.
     void endHold() const;
     void keepElement(const ElementType& type, Element element) const;
