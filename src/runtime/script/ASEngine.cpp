@@ -6,6 +6,7 @@
 #include "core/ZorvException.h"
 #include "runtime/script/ASDelegate.h"
 #include "runtime/script/ASScriptHandle.h"
+#include "runtime/script/library/KeepAlive.h"
 #include "script_api/EngineAPI.h"
 
 #include <angelscript/scriptbuilder.h>
@@ -178,7 +179,9 @@ ASEngine::~ASEngine() {
         module->Discard();
     do {
         releaseScriptHandles();
+        Lending::endLoans();
         engine->GarbageCollect();
+        Lending::endLoans();
     } while (!scriptHandles.empty());
 
     context->Release();
@@ -213,6 +216,14 @@ bool ASEngine::execute(const String& declaration, const Argument* arguments, uin
 
 bool ASEngine::executeFunction(asIScriptFunction* function, void* object, const Argument* arguments, uint32_t count,
                                Argument* result) {
+    const bool done = runFunction(function, object, arguments, count, result);
+    // What containers lent to the call is unused once the outermost call is over.
+    Lending::endLoans();
+    return done;
+}
+
+bool ASEngine::runFunction(asIScriptFunction* function, void* object, const Argument* arguments, uint32_t count,
+                           Argument* result) {
     const ContextLease lease(*context, contextInUse);
     if (!lease.context)
         return false;
@@ -233,6 +244,7 @@ bool ASEngine::executeFunction(asIScriptFunction* function, void* object, const 
 void ASEngine::update() {
     callQueue->runAll();
     engine->GarbageCollect(asGC_ONE_STEP);
+    Lending::endLoans();
 }
 
 void ASEngine::messageCallback(const asSMessageInfo* message, void*) {

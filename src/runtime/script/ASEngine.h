@@ -39,7 +39,8 @@ public:
     /// Runs the posted calls, then one step of the garbage collector.
     void update() override;
 
-    /// As `execute`, for a function or for a method of `object`. Script code may be running already.
+    /// As `execute`, for a function or for a method of `object`. Script code may be running already. After the
+    /// outermost call, the containers let go of what they kept while script code could use what they lent.
     /// A script exception is logged. An object returned by address must be one that something else keeps alive.
     bool executeFunction(asIScriptFunction* function, void* object, const Argument* arguments = nullptr,
                          uint32_t count = 0, Argument* result = nullptr);
@@ -56,6 +57,8 @@ private:
     friend class ASScriptHandle;
 
     static void messageCallback(const asSMessageInfo* message, void*);
+    bool runFunction(asIScriptFunction* function, void* object, const Argument* arguments, uint32_t count,
+                     Argument* result);
     void releaseScriptHandles();
 
     std::unique_ptr<CScriptBuilder> builder;

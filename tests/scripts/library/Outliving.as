@@ -312,12 +312,15 @@ void dictionaryAssignmentsWhoseArgumentGoes() {
         function() { dictionary.deleteAll(); },
         function() { dictionary = Dictionary(); }
     };
-    for (uint change = 0; change < changes.length(); ++change) {
+    // Also where the argument's destructor makes the change in the unwinding of an exception that it catches.
+    for (uint change = 0; change < 2 * changes.length(); ++change) {
         @dictionary = Dictionary();
         dictionary["k"] = 1;
-        @onLeaving = changes[change];
+        @unwound = changes[change % changes.length()];
+        @onLeaving = change < changes.length() ? unwound : unwinding;
         Leaver@ got = cast<Leaver>(dictionary["k"] = Leaver(3));
         @onLeaving = null;
+        @unwound = null;
         check(got is null || got.tag == 3, "the result after change " + change);
         check(!dictionary.exists("k"), "the dictionary after change " + change);
     }
@@ -352,7 +355,8 @@ void storesWhoseArgumentChangesItsContainer() {
             @valueArray = null;
         }
     };
-    for (uint change = 0; change < changes.length(); ++change) {
+    // Also where the argument's destructor makes the change in the unwinding of an exception that it catches.
+    for (uint change = 0; change < 2 * changes.length(); ++change) {
         const Array<Action@> stores = {
             function() {
                 @weakArray = Array<weakref<Leaver>>(1);
@@ -394,9 +398,11 @@ void storesWhoseArgumentChangesItsContainer() {
             @weakMap = Map<int, weakref<Leaver>>();
             @weakHashedMap = Unordered_map<int, weakref<Leaver>>();
             @valueArray = Array<DictionaryValue>();
-            @onLeaving = changes[change];
+            @unwound = changes[change % changes.length()];
+            @onLeaving = change < changes.length() ? unwound : unwinding;
             stores[store]();
             @onLeaving = null;
+            @unwound = null;
         }
     }
     @weakArray = null;
@@ -405,6 +411,172 @@ void storesWhoseArgumentChangesItsContainer() {
     @weakMap = null;
     @weakHashedMap = null;
     @valueArray = null;
+}
+
+/// What an Unwinder runs as it goes.
+Action@ unwound;
+
+/// Runs `unwound` as it goes, which the engine does in a context of its own while an exception unwinds.
+class Unwinder {
+    ~Unwinder() {
+        if (unwound !is null)
+            unwound();
+    }
+}
+
+void raise() {
+    Array<int> none;
+    none[0] = 1;
+}
+
+/// Runs `unwound` in the unwinding of an exception that it catches.
+void unwinding() {
+    try {
+        Unwinder unwinder;
+        raise();
+    } catch {
+    }
+}
+
+/// Runs `unwound` in a garbage cycle that the engine collects, in a context of its own, as one of the nested calls of a
+/// sort ends.
+class Cycle {
+    Cycle@ other;
+    ~Cycle() {
+        if (unwound !is null)
+            unwound();
+    }
+}
+
+class Sortable {
+    int key;
+    int opCmp(const Sortable &in other) const { return key - other.key; }
+}
+
+void collecting() {
+    for (int i = 0; i < 20; ++i) {
+        Cycle a, b;
+        @a.other = b;
+        @b.other = a;
+    }
+    Array<Sortable> order(300);
+    for (uint i = 0; i < order.length(); ++i)
+        order[i].key = rand() % 1000;
+    order.sortAsc();
+}
+
+/// Copied from, with an assignment that runs `meddling` first.
+class Source {
+    Tracked mark;
+    int tag;
+
+    Source() {}
+    Source(int t) { tag = t; }
+    Source& opAssign(const Source &in other) {
+        if (meddling !is null) {
+            Action@ meddle = meddling;
+            @meddling = null;
+            meddle();
+            emptied = sources.isEmpty() && sourceVector.empty() && sourceMap.empty() && sourceHashedMap.empty() &&
+                      sourceDeque.empty() && sourceList.empty();
+        }
+        tag = other.tag;
+        return this;
+    }
+}
+
+Action@ meddling;
+bool emptied = false;
+Array<Source> sources;
+Vector<Source> sourceVector;
+Map<int, Source> sourceMap;
+Unordered_map<int, Source> sourceHashedMap;
+Deque<Source> sourceDeque;
+List<Source> sourceList;
+
+/// `x = c[i]`, whose assignment empties `c` in a destructor that the engine runs in another context: in the unwinding
+/// of a caught exception, or in a garbage collection as a nested call ends.
+void copiesOfAnElementThatAnotherContextLetsGo() {
+    const Array<Action@> copies = {
+        function() {
+            Source x;
+            x = sources[0];
+            checkEqual(x.tag, 5, "Array");
+        },
+        function() {
+            Source x;
+            x = sourceVector[0];
+            checkEqual(x.tag, 5, "Vector");
+        },
+        function() {
+            Source x;
+            x = sourceMap[1];
+            checkEqual(x.tag, 5, "Map");
+        },
+        function() {
+            Source x;
+            x = sourceHashedMap[1];
+            checkEqual(x.tag, 5, "Unordered_map");
+        },
+        function() {
+            Source x;
+            x = sourceDeque.front();
+            checkEqual(x.tag, 5, "Deque front");
+        },
+        function() {
+            Source x;
+            x = sourceList.back();
+            checkEqual(x.tag, 5, "List back");
+        }
+    };
+    const Array<Action@> contexts = {unwinding, collecting};
+    for (uint context = 0; context < contexts.length(); ++context) {
+        for (uint copy = 0; copy < copies.length(); ++copy) {
+            sources = {Source(5)};
+            sourceVector.push_back(Source(5));
+            sourceMap[1].tag = 5;
+            sourceHashedMap[1].tag = 5;
+            sourceDeque.push_back(Source(5));
+            sourceList.push_back(Source(5));
+            @unwound = function() {
+                sources.clear();
+                sourceVector.clear();
+                sourceMap.clear();
+                sourceHashedMap.clear();
+                sourceDeque.clear();
+                sourceList.clear();
+            };
+            @meddling = contexts[context];
+            emptied = false;
+            copies[copy]();
+            check(emptied, "copy " + copy + " emptied its container in context " + context);
+            @unwound = null;
+            @meddling = null;
+        }
+    }
+}
+
+/// `c.add(c[1])` where making the copy empties `c`: the copy goes where `c` ends once it is made.
+void appendingACopyThatEmptiesItsContainer() {
+    sources = {Source(1), Source(2)};
+    @meddling = function() { sources.clear(); };
+    sources.add(sources[1]);
+    check(sources.length() == 1 && sources[0].tag == 2, "Array add");
+
+    sourceVector.clear();
+    sourceVector.push_back(Source(1));
+    sourceVector.push_back(Source(2));
+    @meddling = function() { sourceVector.clear(); };
+    sourceVector.push_back(sourceVector[1]);
+    check(sourceVector.size() == 1 && sourceVector[0].tag == 2, "Vector push_back");
+
+    sources = {Source(1), Source(2)};
+    @meddling = function() { sources.resize(3); };
+    sources.add(sources[1]);
+    check(sources.length() == 4 && sources[3].tag == 2, "Array add, grown by the copy");
+    @meddling = null;
+    sources.clear();
+    sourceVector.clear();
 }
 
 /// Its hash raises an exception when it is set.
@@ -462,4 +634,6 @@ void test() {
     checkLeavesNothing(dictionaryAssignmentsWhoseArgumentGoes, "dictionary assignments whose argument goes");
     checkLeavesNothing(storesWhoseArgumentChangesItsContainer, "stores whose argument changes its container");
     checkLeavesNothing(throwingHashes, "throwing hashes");
+    checkLeavesNothing(copiesOfAnElementThatAnotherContextLetsGo, "copies of an element that another context lets go");
+    checkLeavesNothing(appendingACopyThatEmptiesItsContainer, "appending a copy that empties its container");
 }

@@ -52,7 +52,6 @@ CScriptArray::~CScriptArray() {
     if (!elementType().isPrimitive())
         for (uint32_t i = 0; i < count; ++i)
             releaseElement(elementType(), load(i));
-    settleAll();
     std::free(slots);
 }
 
@@ -92,8 +91,23 @@ void* CScriptArray::elementAt(uint32_t index) const {
     return checkIndex(index, count) ? elementType().valueIn(slot(index)) : nullptr;
 }
 
-void* CScriptArray::lendElement(uint32_t index) const {
-    return lendSlot(elementType(), [&]() -> void* { return checkIndex(index, count) ? slot(index) : nullptr; });
+void* CScriptArray::lendElement(uint32_t index) {
+    // The hold of the handle that was lent last ends at once while the array holds its object in a slot, so that a loop
+    // over the array holds one at a time.
+    const void* lent = heldSlot();
+    const bool lastStillHeld = lent >= slots && lent < slot(count) && *static_cast<void* const*>(lent) == heldObject();
+    return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Write, lastStillHeld);
+}
+
+const void* CScriptArray::lendConstElement(uint32_t index) const {
+    return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Read);
+}
+
+void CScriptArray::add(const void* value) {
+    const Hold hold(*this);
+    const std::optional<Element> copy = elementType().copy(elementType().borrow(value));
+    // The copy may have changed the length.
+    adopt(count, copy);
 }
 
 void CScriptArray::insertAt(uint32_t index, const void* value) {
@@ -161,7 +175,6 @@ int CScriptArray::findByRef(uint32_t start, const void* value) const {
 void CScriptArray::enumReferences(asIScriptEngine*) {
     for (uint32_t i = 0; i < count; ++i)
         elementType().report(load(i));
-    reportLent();
 }
 
 bool CScriptArray::reserve(uint64_t length) {
@@ -259,7 +272,7 @@ void registerScriptArray(asIScriptEngine& engine, bool asDefault, CallConvention
         .listFactory<&CScriptArray::createFromList>("Array<T>@ f(int&in type, int&in list) {repeat T}")
         .collected()
         .method<&CScriptArray::lendElement>("T &opIndex(uint)")
-        .method<&CScriptArray::lendElement>("const T &opIndex(uint) const")
+        .method<&CScriptArray::lendConstElement>("const T &opIndex(uint) const")
         .method<&CScriptArray::assign>("Array<T> &opAssign(const Array<T>&in)")
         .method<&CScriptArray::insertAt>("void insertAt(uint, const T&in)")
         .method<&CScriptArray::removeAt>("void removeAt(uint)")

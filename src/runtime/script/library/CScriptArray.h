@@ -31,10 +31,12 @@ public:
     [[nodiscard]] uint32_t length() const { return count; }
     [[nodiscard]] bool isEmpty() const { return count == 0; }
     [[nodiscard]] void* elementAt(uint32_t index) const;
-    /// `elementAt` for a script's indexing: see `ScriptContainer`.
-    [[nodiscard]] void* lendElement(uint32_t index) const;
+    /// `elementAt` for a script's indexing, which may store into the element or only read it: see `ScriptContainer`.
+    [[nodiscard]] void* lendElement(uint32_t index);
+    [[nodiscard]] const void* lendConstElement(uint32_t index) const;
 
-    void add(const void* value) { insertAt(count, value); }
+    /// Appends where the array ends once the copy is made.
+    void add(const void* value);
     void insertAt(uint32_t index, const void* value);
     void removeAt(uint32_t index);
     void removeLast() {

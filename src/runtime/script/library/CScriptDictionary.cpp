@@ -5,6 +5,7 @@
 #include "runtime/script/library/PortableClass.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace Zorvik {
@@ -69,7 +70,6 @@ CScriptDictionary* CScriptDictionary::createFromList(asIScriptEngine& engine, vo
 CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
     if (&other == this || !mayChange())
         return *this;
-    settle();
     Entries copies;
     {
         const Walk walk(other);
@@ -78,7 +78,7 @@ CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
     }
     // What this held is released once the walk is over, so that its destructors may change the other dictionary.
     entries.swap(copies);
-    retireLent(copies);
+    retireAll(copies);
     return *this;
 }
 
@@ -100,7 +100,6 @@ DictionaryValue* CScriptDictionary::atOrInsert(const String& key) {
 bool CScriptDictionary::remove(const String& key) {
     if (!mayChange())
         return false;
-    settle();
     Entries::node_type entry = entries.extract(key);
     if (entry.empty())
         return false;
@@ -111,37 +110,28 @@ bool CScriptDictionary::remove(const String& key) {
 void CScriptDictionary::deleteAll() {
     if (!mayChange())
         return;
-    settle();
     Entries removed;
     removed.swap(entries);
-    retireLent(removed);
+    retireAll(removed);
 }
 
-void CScriptDictionary::settle() const {
-    std::erase_if(lent, [](const Loan& loan) { return loan.depth.ended(); });
-    std::erase_if(retired, [](const Retired& entry) { return entry.depth.ended(); });
-}
+struct CScriptDictionary::RetiredEntry : Lending::Kept {
+    explicit RetiredEntry(Entries::node_type entry) : entry(std::move(entry)) {}
 
-const DictionaryValue* CScriptDictionary::lend(const DictionaryValue& value) const {
-    settle();
-    if (const LoanDepth depth = LoanDepth::here(); depth.context)
-        lent.push_back({&value, depth});
-    return &value;
-}
+    Entries::node_type entry;
+};
 
-void CScriptDictionary::retire(Entries::node_type entry) {
-    const auto loan = std::ranges::find_if(lent, [&](const Loan& loan) { return loan.value == &entry.mapped(); });
-    if (loan == lent.end() || loan->depth.ended())
+void CScriptDictionary::retire(Entries::node_type entry) const {
+    if (!Lending::mayBeInUse(lentMark))
         return;
-    const LoanDepth depth = loan->depth;
     // Releasing the value runs script code, which may drop the dictionary.
     const Hold hold(*this);
     entry.mapped().retire();
-    retired.push_back({std::move(entry), depth});
+    Lending::keep(std::make_unique<RetiredEntry>(std::move(entry)));
 }
 
-void CScriptDictionary::retireLent(Entries& removed) {
-    if (lent.empty())
+void CScriptDictionary::retireAll(Entries& removed) const {
+    if (!Lending::mayBeInUse(lentMark))
         return;
     const Hold hold(*this);
     for (auto entry = removed.begin(); entry != removed.end();) {

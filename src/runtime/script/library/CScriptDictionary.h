@@ -3,11 +3,11 @@
 #include "core/String.h"
 #include "runtime/script/NativeSignature.h"
 #include "runtime/script/library/DictionaryValue.h"
+#include "runtime/script/library/KeepAlive.h"
 #include "runtime/script/library/ScriptCounted.h"
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 namespace Zorvik {
 
@@ -26,8 +26,8 @@ class CScriptArray;
 /// assignment raises a script exception instead.
 ///
 /// The script engine reads the value that indexing or an assignment returned after it has let go of the arguments, and
-/// their destructors may remove the value too. So a value that is removed while the script code that indexing lent it
-/// to runs is kept, empty, until the dictionary is used again no deeper in that code's calls, or goes.
+/// their destructors may remove the value too. So a value that is removed while what indexing lent may be in use is
+/// kept, empty, until the loans end (see `Lending`).
 class CScriptDictionary final : public ScriptCounted {
 public:
     /// The factories return a dictionary with one reference, which the garbage collector knows of.
@@ -90,31 +90,23 @@ private:
     /// Raises a script exception and returns false while the dictionary is copied.
     [[nodiscard]] bool mayChange() const;
 
-    /// A value that indexing returned.
-    struct Loan {
-        const DictionaryValue* value;
-        LoanDepth depth;
-    };
-    /// An entry removed while its value was lent.
-    struct Retired {
-        Entries::node_type entry;
-        LoanDepth depth;
-    };
-
-    /// Forgets the loans that have ended, and frees the entries that were kept for them. Runs no script code.
-    void settle() const;
-    [[nodiscard]] const DictionaryValue* lend(const DictionaryValue& value) const;
-    /// Keeps an entry that was taken out of the dictionary while its value is lent, and releases the value. Otherwise
-    /// the entry goes with the node.
-    void retire(Entries::node_type entry);
+    [[nodiscard]] const DictionaryValue* lend(const DictionaryValue& value) const {
+        lentMark = Lending::mark();
+        return &value;
+    }
+    /// An entry that was taken out while what the dictionary lent may be in use.
+    struct RetiredEntry;
+    /// Destroys an entry that was taken out of the dictionary, or else, while what the dictionary lent may be in use,
+    /// releases its value and keeps it until the loans end.
+    void retire(Entries::node_type entry) const;
     /// `retire` for the entries that were taken out all at once.
-    void retireLent(Entries& removed);
+    void retireAll(Entries& removed) const;
 
     asIScriptEngine& engine;
     Entries entries;
     mutable uint32_t walks = 0;
-    mutable std::vector<Loan> lent;
-    mutable std::vector<Retired> retired;
+    /// The mark of the last loan.
+    mutable Lending::Mark lentMark = 0;
 };
 
 } // namespace Zorvik

@@ -63,6 +63,7 @@ ElementType::ElementType(asIScriptEngine& engine, int typeId) : engine(&engine),
     string = (typeId & ~HANDLE_BITS) == engine.GetStringFactoryReturnTypeId();
     scriptClass = objectType->GetFlags() & asOBJ_SCRIPT_OBJECT;
     dictionaryValue = std::string_view(objectType->GetName()) == "DictionaryValue";
+    scriptCode = isHandle() ? !string : scriptClass || (objectType->GetFlags() & asOBJ_GC);
     findMethods();
 }
 

@@ -63,6 +63,8 @@ public:
     static bool acceptSubtypes(asITypeInfo* container, bool& dontGarbageCollect);
 
     [[nodiscard]] int getTypeId() const { return typeId; }
+    /// The type of the objects, or null for primitives.
+    [[nodiscard]] asITypeInfo* getObjectType() const { return objectType; }
     [[nodiscard]] const char* getName() const;
     [[nodiscard]] uint32_t size() const { return slotSize; }
     [[nodiscard]] bool isPrimitive() const { return objectType == nullptr; }
@@ -73,6 +75,9 @@ public:
     [[nodiscard]] bool isScriptClass() const { return scriptClass; }
     /// True for `String` and for handles to it.
     [[nodiscard]] bool isString() const { return string; }
+    /// Whether letting go of an element may run script code: that of a script class, a handle other than to a
+    /// `String`, or an object that the garbage collector knows, which may hold any.
+    [[nodiscard]] bool runsScriptCode() const { return scriptCode; }
     /// True for the values of a dictionary, held by value.
     [[nodiscard]] bool isDictionaryValue() const { return dictionaryValue; }
 
@@ -113,6 +118,7 @@ private:
     bool string = false;
     bool scriptClass = false;
     bool dictionaryValue = false;
+    bool scriptCode = false;
     Method compareMethod;
     Method equalsMethod;
     Method hashMethod;

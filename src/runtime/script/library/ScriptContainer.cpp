@@ -3,7 +3,9 @@
 #include "runtime/script/ScriptClass.h"
 #include "runtime/script/library/DictionaryValue.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace Zorvik {
 
@@ -12,6 +14,51 @@ namespace {
 constexpr asPWORD SUBTYPES_USER_DATA = 1000;
 
 } // namespace
+
+thread_local Lending::Thread Lending::thread;
+
+void Lending::Reference::release() const {
+    if (!object)
+        return;
+    if (type->GetFlags() & asOBJ_SCRIPT_OBJECT)
+        static_cast<asIScriptObject*>(object)->Release(); // Quicker than the engine's way to any type.
+    else
+        type->GetEngine()->ReleaseScriptObject(object, type);
+}
+
+bool Lending::Loan::inUse() {
+    if (mark != currentMark)
+        return false;
+    const asIScriptContext* active = asGetActiveContext();
+    if (active && (!context || active != context || active->GetCallstackSize() > depth))
+        return true;
+    mark = 0;
+    return false;
+}
+
+void Lending::release(size_t kept) {
+    std::exchange(thread.references[kept], {}).release();
+}
+
+void Lending::endLoans() {
+    if (asGetActiveContext())
+        return;
+    // Letting go runs destructors, which may lend and keep more.
+    std::vector<Reference> releasing;
+    std::vector<std::unique_ptr<Kept>> ending;
+    do {
+        ++currentMark;
+        releasing.swap(thread.references);
+        ending.swap(thread.kept);
+        for (const Reference& reference : releasing)
+            reference.release();
+        releasing.clear();
+        ending.clear();
+    } while (!thread.references.empty() || !thread.kept.empty());
+    // The buffers are kept for the next call.
+    releasing.swap(thread.references);
+    ending.swap(thread.kept);
+}
 
 ScriptContainer::Walk::Walk(const ScriptContainer& container, Loans loans)
     : Hold(container, loans), ElementComparer(*container.type->GetEngine(), container.elementType()),
@@ -29,9 +76,9 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
         held = &container;
         held->addRef();
     }
-    // What a container whose elements have no script code lent runs none as it goes.
-    if (loans == Loans::Settle)
-        container.settle();
+    // The engine has stored through what indexing lent by the time the container is used again.
+    if (loans == Loans::Settle && container.held.object)
+        container.endHold();
 }
 
 ScriptContainer::Hold::~Hold() {
@@ -50,89 +97,45 @@ ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subt
 }
 
 ScriptContainer::~ScriptContainer() {
-    settleAll();
     type->Release();
 }
 
-void* ScriptContainer::lend(const ElementType& type, void* slot) const {
-    const Element element = type.load(slot);
-    const LoanDepth depth = type.isObject() ? LoanDepth::here() : LoanDepth{};
-    // Other objects held by value have no count of references, and the container owns them until it lets go.
-    const bool counted = type.isHandle() || type.isScriptClass();
-    if (element.object && (counted || depth.context)) {
-        if (lent.type)
-            moreLent.push_back(lent);
-        lent = {&type, element, depth, counted};
-        if (counted)
-            type.addRef(element);
+void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHeld) const {
+    void* object = type.load(slot).object;
+    if (held.object && held.mark != Lending::mark())
+        held = {}; // The loans have ended, and the reference with them.
+    if (held.object == object) {
+        held.slot = slot;
+        return;
     }
-    return type.valueIn(slot);
-}
-
-void ScriptContainer::releaseElement(const ElementType& type, Element element) const {
-    if (lent.type && type.isObject() && !type.isScriptClass() && element.object) {
-        const auto takeOver = [&](Loan& loan) {
-            if (loan.owned || loan.element.object != element.object)
-                return false;
-            // A loan that has ended mustn't take over an object that comes later at the same address.
-            if (mayGo(loan, false))
-                loan.element.object = nullptr;
-            else
-                loan.owned = true;
-            return loan.owned;
-        };
-        bool taken = takeOver(lent);
-        for (auto loan = moreLent.begin(); !taken && loan != moreLent.end(); ++loan)
-            taken = takeOver(*loan);
-        // A dictionary value is kept empty, as its dictionary keeps one, so that an assignment to it stores nothing.
-        if (taken && type.isDictionaryValue())
-            static_cast<DictionaryValue*>(element.object)->retire();
-        if (taken)
-            return;
+    if (held.object && lastStillHeld && object) {
+        // The container holds the last object too, so letting go of it runs no script code.
+        type.addRef({.object = object});
+        type.release({.object = held.object});
+        Lending::replace(held.kept, object);
+        held.object = object;
+        held.slot = slot;
+        return;
     }
-    type.release(element);
+    // Ending the last hold could run script code: it waits for the end of the loans.
+    held = {};
+    if (!object)
+        return;
+    type.addRef({.object = object});
+    held = {object, slot, Lending::mark(), Lending::keep(type.getObjectType(), object)};
 }
 
-void ScriptContainer::endLoan(const Loan& loan) {
-    if (loan.owned)
-        loan.type->release(loan.element);
+void ScriptContainer::endHold() const {
+    const Held ending = std::exchange(held, {});
+    if (ending.mark == Lending::mark())
+        Lending::release(ending.kept);
 }
 
-bool ScriptContainer::mayGo(const Loan& loan, bool all) {
-    return all || loan.depth.ended();
-}
-
-std::optional<ScriptContainer::Loan> ScriptContainer::takeSettled(bool all) const {
-    if (lent.type && mayGo(lent, all)) {
-        const Loan loan = std::exchange(lent, {});
-        if (!moreLent.empty()) {
-            lent = moreLent.back();
-            moreLent.pop_back();
-        }
-        return loan;
-    }
-    for (auto loan = moreLent.rbegin(); loan != moreLent.rend(); ++loan) {
-        if (mayGo(*loan, all)) {
-            const Loan taken = *loan;
-            moreLent.erase(std::next(loan).base());
-            return taken;
-        }
-    }
-    return std::nullopt;
-}
-
-void ScriptContainer::settleLoans(bool all) const {
-    // Letting go may run script code that lends more.
-    while (const std::optional<Loan> loan = takeSettled(all))
-        endLoan(*loan);
-}
-
-void ScriptContainer::reportLent() const {
-    if (lent.type && lent.owned)
-        lent.type->report(lent.element);
-    for (const Loan& loan : moreLent)
-        if (loan.owned)
-            loan.type->report(loan.element);
+void ScriptContainer::keepElement(const ElementType& type, Element element) const {
+    // A dictionary value is kept empty, as its dictionary keeps one, so that an assignment to it stores nothing.
+    if (type.isDictionaryValue())
+        static_cast<DictionaryValue*>(element.object)->retire();
+    Lending::keep(type.getObjectType(), element.object);
 }
 
 bool ScriptContainer::mayChange() const {

@@ -5,8 +5,6 @@
 #include "runtime/script/library/KeepAlive.h"
 #include "runtime/script/library/ScriptCounted.h"
 
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace Zorvik {
@@ -20,29 +18,37 @@ namespace Zorvik {
 /// and the operation goes on with both as they were. A comparison whose method fails counts as "not equal" and "not
 /// less"; a copy whose method fails raises that exception in the script that asked for the copy.
 ///
-/// Indexing hands the script engine the address of a slot, and the engine may store a handle there after the call. It
-/// lets go of the old handle first, and that object's destructor may change or drop the container. So the container
-/// holds the handle in a slot that it lends until its next operation: no script code runs while the engine stores into
-/// the slot, and the object that the store replaced goes then. An object of a script class that the container holds
-/// by value is used where it was lent, as in `x = c[i]`, and the script methods that it is passed to may empty the
-/// container. So the container holds it until an operation of its own runs no deeper in the script's calls. Any other
-/// object held by value, such as a weak reference, is used in the same way, and the engine may read it after it has let
-/// go of an argument whose destructor changes the container: such an object that the container lets go of while it is
-/// lent stays alive as long. The engine holds the container itself until it has read the object.
+/// Indexing lends script code the address of a handle's slot or of an object held by value, and the code may change
+/// or drop the container while it still uses it (see `Lending`). So the container keeps what it lets go of while what
+/// it lent may be in use, and the address stays good: an object held by value, and the object of a handle, live on.
+/// - Elements whose release may run script code (objects of script classes, handles, objects that the garbage
+///   collector knows) are kept while the script code that they were lent to runs: while the container is used deeper
+///   in the calls of the context that took the loan, or from another context. Once it is used no deeper, they go at
+///   once; they go when the loans end at the latest.
+/// - Other objects held by value, such as a `Vector3`, a `String` or a weak reference, are kept until the loans end
+///   once the container has lent anything: they run no script code as they go, so only their memory waits.
+/// - Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still
+///   holds it, and that object's destructor may change the container. So indexing that may store holds the handle's
+///   object, until the container's next operation or the end of the loans: no script code runs while the engine
+///   stores, and the object that the store replaced goes then.
+/// Numbers lend nothing: the engine uses them at once. What a container that has lent nothing lets go of goes at once.
 class ScriptContainer : public ScriptCounted {
 public:
+    /// Whether script code may store through what indexing lends.
+    enum class Access { Read, Write };
+
     [[nodiscard]] asITypeInfo* getType() const { return type; }
 
     /// Lets the engine free what the containers have cached on their types. Comes before the first container is made.
     static void installCleanup(asIScriptEngine& engine);
 
 protected:
-    /// Whether a hold or a walk first lets go of what the container lent, which may change it.
+    /// Whether a hold or a walk first ends the hold of a handle that indexing lent, which may run script code.
     enum class Loans { Settle, Keep };
 
     /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
-    /// while it calls a method on a global or a member, so that code may drop the last one. It first lets go of what
-    /// the container lent, unless told not to, so it comes before the operation looks at the container.
+    /// while it calls a method on a global or a member, so that code may drop the last one. It first ends the hold of
+    /// a handle that indexing lent, unless told not to, so it comes before the operation looks at the container.
     class Hold {
     public:
         explicit Hold(const ScriptContainer& container);
@@ -70,7 +76,6 @@ protected:
     };
 
     explicit ScriptContainer(asITypeInfo& type);
-    /// Lets go of what was lent. A derived destructor may do that first.
     ~ScriptContainer() override;
 
     /// The last step of every factory: announces the container to the garbage collector, or else, when filling it has
@@ -94,42 +99,34 @@ protected:
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 
-    /// The value address of a slot, for indexing. Holds the handle there until `settle`.
-    [[nodiscard]] void* lend(const ElementType& type, void* slot) const;
-    /// `lend` for the slot that `find` gives, which runs no script code and may raise a script exception instead.
-    template <class Find>
-    [[nodiscard]] void* lendSlot(const ElementType& type, Find find) const {
-        if (!lent.type) {
-            void* slot = find();
-            return slot ? lend(type, slot) : nullptr;
+    /// The value address of a slot, for indexing: see above. Null for a null slot. `lastStillHeld` tells that the
+    /// container holds the object of the handle that it lent last in a slot yet, so that its hold may end at once.
+    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access, bool lastStillHeld = false) const {
+        if (!slot || type.isPrimitive())
+            return slot;
+        if (!type.runsScriptCode()) {
+            lentMark = Lending::mark();
+            return type.valueIn(slot);
         }
-        // Indexing the same slot twice in a row is common, and lets the loan of a handle stay.
-        if (moreLent.empty() && lent.type == &type && type.isHandle()) {
-            void* slot = find();
-            if (!slot || type.load(slot).object == lent.element.object)
-                return slot ? type.valueIn(slot) : nullptr;
-        }
-        const Hold hold(*this);
-        void* slot = find();
-        return slot ? lend(type, slot) : nullptr;
+        loan.take();
+        if (access == Access::Write && type.isHandle())
+            hold(type, slot, lastStillHeld);
+        return type.valueIn(slot);
     }
-    /// Lets go of what `lend` held, which may run script code. Every operation starts with it through a `Hold`, which
-    /// keeps the container alive meanwhile, before it looks at the container. An object held by value stays held while
-    /// the script code that it was lent to runs.
-    void settle() const {
-        if (lent.type)
-            settleLoans(false);
+    /// The slot of the handle that indexing lent and holds, if any, and its object.
+    [[nodiscard]] const void* heldSlot() const { return held.object ? held.slot : nullptr; }
+    [[nodiscard]] const void* heldObject() const { return held.object; }
+
+    /// Releases an element that the container no longer holds, or keeps it while what the container lent may be in
+    /// use.
+    void releaseElement(const ElementType& type, Element element) const {
+        if (!element.object || type.isPrimitive())
+            return;
+        if (type.runsScriptCode() ? loan.inUse() : Lending::mayBeInUse(lentMark))
+            keepElement(type, element);
+        else
+            type.release(element);
     }
-    /// Lets go of all that `lend` held, for a container that goes.
-    void settleAll() const {
-        if (lent.type)
-            settleLoans(true);
-    }
-    /// Tells the garbage collector of what `lend` holds.
-    void reportLent() const;
-    /// Releases an element that the container no longer holds, unless it is an object that is lent by value: that is
-    /// released when the loan ends.
-    void releaseElement(const ElementType& type, Element element) const;
 
     /// Sorts the elements in these slots of the container.
     void sortSlots(const std::vector<void*>& slots, bool ascending);
@@ -145,31 +142,27 @@ private:
 
     static const Subtypes* subtypesOf(asITypeInfo& type);
     bool announce();
-    void settleLoans(bool all) const;
+    /// Holds the object of a handle that indexing lends for storing.
+    void hold(const ElementType& type, void* slot, bool lastStillHeld) const;
+    /// Lets go of what `hold` holds, which may run script code.
+    void endHold() const;
+    void keepElement(const ElementType& type, Element element) const;
 
-    struct Loan {
-        const ElementType* type;
-        Element element;
-        /// Where the script that took an object held by value stood. None for a handle.
-        LoanDepth depth;
-        /// Whether the loan holds a reference: always for a handle or an object of a script class, and for any other
-        /// object once the container has let go of it.
-        bool owned;
+    /// What `hold` holds: a reference that `Lending` keeps until the loans end, unless the hold ends first.
+    struct Held {
+        void* object = nullptr;
+        const void* slot = nullptr;
+        Lending::Mark mark = 0;
+        size_t kept = 0;
     };
-
-    /// Releases what a loan owns.
-    static void endLoan(const Loan& loan);
-
-    [[nodiscard]] static bool mayGo(const Loan& loan, bool all);
-    /// Takes the last loan that may go out of the list.
-    [[nodiscard]] std::optional<Loan> takeSettled(bool all) const;
 
     asITypeInfo* type;
     const Subtypes* subtypes;
     mutable Walk* walk = nullptr;
-    /// The last loan. The earlier ones that are still held, when script code lent more meanwhile, are in `moreLent`.
-    mutable Loan lent{};
-    mutable std::vector<Loan> moreLent;
+    /// The mark of the last loan of an element whose release runs no script code.
+    mutable Lending::Mark lentMark = 0;
+    mutable Lending::Loan loan;
+    mutable Held held;
 };
 
 } // namespace Zorvik

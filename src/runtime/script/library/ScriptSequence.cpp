@@ -47,14 +47,17 @@ public:
     [[nodiscard]] uint32_t size() const { return static_cast<uint32_t>(store.size()); }
     [[nodiscard]] bool empty() const { return store.empty(); }
 
+    template <Access ACCESS>
     [[nodiscard]] void* at(uint32_t index) {
-        return lendSlot(elementType(),
-                        [&]() -> void* { return checkIndex(index, size()) ? &*position(index) : nullptr; });
+        return lend(elementType(), checkIndex(index, size()) ? &*position(index) : nullptr, ACCESS);
     }
-    [[nodiscard]] void* front() { return at(0); }
+    template <Access ACCESS>
+    [[nodiscard]] void* front() {
+        return at<ACCESS>(0);
+    }
+    template <Access ACCESS>
     [[nodiscard]] void* back() {
-        return lendSlot(elementType(),
-                        [&]() -> void* { return checkIndex(0, size()) ? &*std::prev(store.end()) : nullptr; });
+        return lend(elementType(), checkIndex(0, size()) ? &*std::prev(store.end()) : nullptr, ACCESS);
     }
 
     void insert(uint32_t index, const void* value) {
@@ -62,7 +65,12 @@ public:
         adopt(index, elementType().copy(elementType().borrow(value)));
     }
     void pushFront(const void* value) { insert(0, value); }
-    void pushBack(const void* value) { insert(size(), value); }
+    /// Appends where the sequence ends once the copy is made.
+    void pushBack(const void* value) {
+        const Hold hold(*this);
+        const std::optional<Element> copy = elementType().copy(elementType().borrow(value));
+        adopt(size(), copy);
+    }
 
     void erase(uint32_t index) {
         const Hold hold(*this);
@@ -127,16 +135,12 @@ public:
     void enumReferences(asIScriptEngine*) {
         for (const Element element : store)
             elementType().report(element);
-        reportLent();
     }
     void releaseReferences(asIScriptEngine*) { clear(); }
 
 private:
     explicit ScriptSequence(asITypeInfo& type) : ScriptContainer(type) {}
-    ~ScriptSequence() override {
-        releaseAll(store);
-        settleAll();
-    }
+    ~ScriptSequence() override { releaseAll(store); }
 
     /// Counts from the nearer end, so that both ends of a list are reached at once.
     typename Store::iterator position(uint32_t index) {
@@ -169,10 +173,10 @@ ScriptClass<ScriptSequence<Store>> registerSequence(asIScriptEngine& engine, con
     return registerContainer<Sequence>(engine, name, ContainerKind::Values)
         .method("void push_back(const T&in)", &Sequence::pushBack)
         .method("void pop_back()", &Sequence::popBack)
-        .method("T& front()", &Sequence::front)
-        .method("const T& front() const", &Sequence::front)
-        .method("T& back()", &Sequence::back)
-        .method("const T& back() const", &Sequence::back)
+        .method("T& front()", &Sequence::template front<ScriptContainer::Access::Write>)
+        .method("const T& front() const", &Sequence::template front<ScriptContainer::Access::Read>)
+        .method("T& back()", &Sequence::template back<ScriptContainer::Access::Write>)
+        .method("const T& back() const", &Sequence::template back<ScriptContainer::Access::Read>)
         .method("void insert(uint, const T&in)", &Sequence::insert)
         .method("void erase(uint)", &Sequence::erase)
         .method("int find(const T&in) const", &Sequence::find)
@@ -181,7 +185,8 @@ ScriptClass<ScriptSequence<Store>> registerSequence(asIScriptEngine& engine, con
 
 template <class Sequence>
 void addIndexing(ScriptClass<Sequence>& sequence) {
-    sequence.method("T& opIndex(uint)", &Sequence::at).method("const T& opIndex(uint) const", &Sequence::at);
+    sequence.method("T& opIndex(uint)", &Sequence::template at<ScriptContainer::Access::Write>)
+        .method("const T& opIndex(uint) const", &Sequence::template at<ScriptContainer::Access::Read>);
 }
 
 template <class Sequence>

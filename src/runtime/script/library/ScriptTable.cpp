@@ -107,7 +107,7 @@ public:
         const Hold hold(*this);
         const auto entry = locate(key);
         if (entry != store.end())
-            return lend(mappedType(), const_cast<Element*>(&entry->second));
+            return lend(mappedType(), const_cast<Element*>(&entry->second), Access::Read);
         raiseScriptException("Invalid access to non-existing value");
         return nullptr;
     }
@@ -121,7 +121,7 @@ public:
         if (entry == store.end()) {
             const Adopted adopted = adopt(copyKey(key), mappedType().create(), Present::Keep);
             if (adopted.value)
-                return lend(mappedType(), adopted.value);
+                return lend(mappedType(), adopted.value, Access::Write);
             if (!adopted.done)
                 return nullptr;
             // Copying the key inserted it, and what was let go then may have erased it again.
@@ -131,7 +131,7 @@ public:
                 return nullptr;
             }
         }
-        return lend(mappedType(), const_cast<Element*>(&entry->second));
+        return lend(mappedType(), const_cast<Element*>(&entry->second), Access::Write);
     }
 
     [[nodiscard]] Owned<CScriptArray> keys() const { return toArray("keys", true); }
@@ -142,7 +142,6 @@ public:
             elementType().report(keyOf(key));
             mappedType().report(value);
         }
-        reportLent();
     }
     void releaseReferences(asIScriptEngine*) { clear(); }
 
@@ -189,10 +188,7 @@ private:
     };
 
     explicit ScriptTable(asITypeInfo& type) : ScriptContainer(type), store(emptyStore()) {}
-    ~ScriptTable() override {
-        releaseAll(store);
-        settleAll();
-    }
+    ~ScriptTable() override { releaseAll(store); }
 
     [[nodiscard]] Store emptyStore() const {
         if constexpr (LOOKUP == Lookup::Ordered)

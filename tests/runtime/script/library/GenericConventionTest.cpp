@@ -1,4 +1,5 @@
 #include "runtime/script/ScriptClass.h"
+#include "runtime/script/library/KeepAlive.h"
 #include "runtime/script/library/ScriptLibrary.h"
 #include "script_api/StringAPI.h"
 
@@ -76,6 +77,7 @@ TEST(GenericConventionTest, TheLibraryWorksAndCountsItsReferences) {
     context.Prepare(module.GetFunctionByName("test"));
     EXPECT_EQ(context.Execute(), asEXECUTION_FINISHED) << context.GetExceptionString();
     context.Release();
+    Lending::endLoans();
 
     engine.GarbageCollect();
     EXPECT_EQ(*static_cast<int*>(module.GetAddressOfGlobalVar(0)), 0);
