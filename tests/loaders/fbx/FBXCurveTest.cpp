@@ -377,6 +377,17 @@ TEST_F(FBXCurveTest, SlopesThatAreNoNumberStayFinite) {
          {NAN_, -6, 0, 0, INF, 0, 0, 0, 0, 0, 0, 0},
          {},
          {{15, 5.75}, {45, 5 + STEEPEST / 8}}},
+        // Over ten seconds, the steepest slope that a float holds carries the stretch beyond what a float holds, and
+        // it stays at the largest value that one holds. The right handle is 10 / 3 * STEEPEST high; at 0.5 s, 0.05 of
+        // the way, it counts 3 * 0.95^2 * 0.05 = 0.135375, the left handle and the end, at 10, next to nothing; at
+        // 1.5 s it counts 3 * 0.85^2 * 0.15 = 0.325125, which is beyond STEEPEST.
+        {"an infinite slope over a long stretch",
+         {0, 10, 20},
+         {0, 10, 0},
+         {USER, USER, USER},
+         {INF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {{15, 0.135375 * 10 / 3 * STEEPEST}, {45, STEEPEST}}},
         // A bias that is no number is none: as "automatic".
         {"a bias that is no number",
          {0, 1, 2},

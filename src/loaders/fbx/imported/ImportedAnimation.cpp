@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Zorvik {
 namespace {
@@ -95,9 +96,12 @@ double AnimationCurve::valueAt(int64_t time) const {
     case Interpolation::Cubic: break;
     }
     const double seconds = stretch.ticks / TICKS_PER_SECOND;
-    return bezier(start, start + seconds * from.startWeight * from.startSlope,
-                  end - seconds * from.endWeight * from.endSlope, end,
-                  parameterAt(stretch.fraction, from.startWeight, from.endWeight));
+    // Over a long stretch, slopes as steep as a float holds reach far beyond what one holds, as the values may not.
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    return std::clamp(bezier(start, start + seconds * from.startWeight * from.startSlope,
+                             end - seconds * from.endWeight * from.endSlope, end,
+                             parameterAt(stretch.fraction, from.startWeight, from.endWeight)),
+                      -LARGEST, LARGEST);
 }
 
 Affine NodeRig::compose(const NodeValues& values) const {
