@@ -170,6 +170,8 @@ void Transport::Session::handle(const ENetEvent& event) {
 }
 
 void Transport::Session::onConnect(Link& link) {
+    // ENet may have reset the slot and given it to this connection within one service, unseen by `supervise`.
+    setTimeouts(*link.peer);
     // Left to itself, the throttle throws unreliable packets away whenever the round trip grows a little.
     enet_peer_throttle_configure(link.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
                                  0);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -178,9 +179,13 @@ TEST_P(CutPathTest, BothEndsReportTheLossWithinTheTimeToGiveUp) {
 
     ASSERT_TRUE(hostEnded && clientEnded) << "host " << hostEnded.has_value() << ", client " << clientEnded.has_value();
     EXPECT_TRUE(host.got(ConnectionLost) && client.got(ConnectionLost));
+    // A path that comes back sooner keeps the connection.
+    const auto earliest = Transport::GIVE_UP_TIME - 1s;
     const auto latest = Transport::GIVE_UP_TIME + GIVE_UP_SLACK;
-    EXPECT_LT(*hostEnded, latest) << seconds(*hostEnded);
-    EXPECT_LT(*clientEnded, latest) << seconds(*clientEnded);
+    for (const auto& [end, ended] : {std::pair{"host", *hostEnded}, std::pair{"client", *clientEnded}}) {
+        EXPECT_GT(ended, earliest) << end << " after " << seconds(ended) << " s";
+        EXPECT_LT(ended, latest) << end << " after " << seconds(ended) << " s";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherWay, CutPathTest, testing::Bool(),
@@ -202,6 +207,87 @@ TEST_F(LossyLinkTest, AnEndThatGivesUpAMessageTellsTheOther) {
     EXPECT_LT(*hostEnded - *clientEnded, 1s)
         << "the host learnt of it " << seconds(*hostEnded - *clientEnded) << " s later";
     EXPECT_GT(relay->counts().cut, 1) << "the message was sent again";
+}
+
+/// Asks a host to connect and reads its answer, but never acknowledges it, so that the host's slot is still joining.
+class HalfOpenClient {
+public:
+    explicit HalfOpenClient(uint16_t port) : host(enet_host_create(nullptr, 1, 1, 0, 0)) {
+        address = {htonl(INADDR_LOOPBACK), port};
+        enet_host_connect(host, &address, 1, 0);
+        enet_host_flush(host);
+    }
+    HalfOpenClient(const HalfOpenClient&) = delete;
+    HalfOpenClient& operator=(const HalfOpenClient&) = delete;
+    ~HalfOpenClient() { enet_host_destroy(host); }
+
+    /// False until the host's answer has been read.
+    bool readAnswer() {
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        if (enet_socket_wait(host->socket, &condition, 0) < 0 || !(condition & ENET_SOCKET_WAIT_RECEIVE))
+            return false;
+        Bytes datagram(ENET_PROTOCOL_MAXIMUM_MTU);
+        ENetAddress sender{};
+        ENetBuffer buffer{datagram.data(), datagram.size()};
+        const int length = enet_socket_receive(host->socket, &sender, &buffer, 1);
+        ENetProtocolVerifyConnect verify{};
+        if (length < int(sizeof(ENetProtocolHeader) + sizeof verify))
+            return false;
+        std::memcpy(&verify, datagram.data() + sizeof(ENetProtocolHeader), sizeof verify);
+        if ((verify.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_VERIFY_CONNECT)
+            return false;
+        peerID = ENET_NET_TO_HOST_16(verify.outgoingPeerID);
+        sessionID = verify.outgoingSessionID;
+        return true;
+    }
+
+    /// Leaves, as a client that gives up connecting does, in a datagram of its own.
+    void leave() const {
+        const uint16_t header = peerID | sessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+        Bytes datagram{static_cast<uint8_t>(header >> 8),
+                       static_cast<uint8_t>(header),
+                       uint8_t{ENET_PROTOCOL_COMMAND_DISCONNECT} | uint8_t{ENET_PROTOCOL_COMMAND_FLAG_UNSEQUENCED},
+                       0xFF,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0};
+        const ENetBuffer buffer{datagram.data(), datagram.size()};
+        enet_socket_send(host->socket, &address, &buffer, 1);
+    }
+
+private:
+    ENetHost* host;
+    ENetAddress address{};
+    uint16_t peerID = 0;
+    uint8_t sessionID = 0;
+};
+
+TEST_F(LossyLinkTest, AConnectionInASlotFreedAndTakenAtOnceKeepsTheTimeToGiveUp) {
+    ASSERT_TRUE(host.host(port.number(), 1));
+    HalfOpenClient leaver(port.number());
+    ASSERT_TRUE(stepUntil([this] { host.step(); }, [&] { return leaver.readAnswer(); }));
+    // The host reads both at once: the slot is freed and taken again within one step.
+    leaver.leave();
+    ASSERT_TRUE(client.connect("127.0.0.1", port.number(), ""));
+    client.step();
+    ASSERT_TRUE(stepUntil([this] { step(); },
+                          [this] { return client.got(ConnectionRequestAccepted) && host.got(NewIncomingConnection); }));
+    // The transport's own reckoning of the round trip settles, as on any connection that has carried some traffic.
+    for (uint32_t sent = 0; sent < 60; ++sent) {
+        ASSERT_GT(host.send(Bytes(MESSAGE_SIZE, 0x5A), {.target = host.remote()}), 0);
+        ASSERT_TRUE(stepUntil([this] { step(); }, [&] { return client.count(Data) > sent; }));
+    }
+
+    // The client stops acknowledging anything.
+    const auto silentSince = Clock::now();
+    ASSERT_TRUE(stepUntil([this] { host.step(); }, [this] { return hasEnded(host); }));
+    const auto hostEnded = Clock::now() - silentSince;
+    EXPECT_GT(hostEnded, Transport::GIVE_UP_TIME - 1s) << seconds(hostEnded);
+    client.step();
+    EXPECT_TRUE(host.got(ConnectionLost) && client.got(ConnectionLost)) << "the client wasn't told";
 }
 
 } // namespace
