@@ -98,9 +98,15 @@ SharedPtr<Resource> ResourcePool::get(const String& name) {
 
 /// With a complaint, only an image loader may be asked.
 SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintOfOtherLoaders) {
+    const std::string spelling(toForwardSlashes(name).view());
+    if (const std::string* known = keyOfSpelling(spelling))
+        if (SharedPtr<Resource> cached = getCached(std::string(*known)))
+            return cached;
     const std::string key = keyOf(name);
-    if (SharedPtr<Resource> cached = getCached(key))
+    if (SharedPtr<Resource> cached = getCached(key)) {
+        rememberSpelling(spelling, key);
         return cached;
+    }
     // Any number of a file's materials may name one texture, by any spelling, and each failure may have taken long.
     if (failedWhileLoading.contains(key))
         return nullptr;
@@ -112,6 +118,8 @@ SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintO
     SharedPtr<Resource> resource = loader && mayRead(name) ? loadFile(*loader, toForwardSlashes(name), key) : nullptr;
     if (!resource)
         rememberFailure(key);
+    else
+        rememberSpelling(spelling, key);
     return resource;
 }
 
@@ -151,7 +159,9 @@ SharedPtr<Sound> ResourcePool::getSound(const String& name) {
 }
 
 bool ResourcePool::hasResource(const String& name) const {
-    return name.view().find('\\') == std::string_view::npos && cache.contains(keyOf(name));
+    if (name.view().find('\\') != std::string_view::npos)
+        return false;
+    return keyOfSpelling(std::string(name.view())) || cache.contains(keyOf(name));
 }
 
 bool ResourcePool::addResource(Resource* resource) {
@@ -162,12 +172,14 @@ bool ResourcePool::addResource(Resource* resource) {
     if (getCached(key))
         return false;
 
-    Entry entry{.shared = nullptr, .blueprint = Blueprint::of(*resource)};
+    Entry entry{.shared = nullptr, .blueprint = Blueprint::of(*resource), .spellings = {}};
     if (!entry.blueprint) {
         entry.shared = resource;
         resource->addDestructionObserver(this, CACHE_PRIORITY, &ResourcePool::onResourceDestroyed);
         keysOfShared.insert_or_assign(resource, key);
     }
+    if (const auto old = cache.find(key); old != cache.end())
+        forgetSpellings(old->second);
     cache.insert_or_assign(key, std::move(entry));
     return true;
 }
@@ -216,6 +228,23 @@ SharedPtr<Resource> ResourcePool::getCached(const std::string& key) {
     if (!resource)
         dropEntry(key);
     return resource;
+}
+
+const std::string* ResourcePool::keyOfSpelling(const std::string& spelling) const {
+    const auto known = keysOfSpellings.find(spelling);
+    return known != keysOfSpellings.end() ? &known->second : nullptr;
+}
+
+void ResourcePool::rememberSpelling(const std::string& spelling, const std::string& key) {
+    const auto entry = cache.find(key);
+    if (entry == cache.end() || !keysOfSpellings.try_emplace(spelling, key).second)
+        return;
+    entry->second.spellings.push_back(spelling);
+}
+
+void ResourcePool::forgetSpellings(const Entry& entry) {
+    for (const std::string& spelling : entry.spellings)
+        keysOfSpellings.erase(spelling);
 }
 
 bool ResourcePool::mayRead(const String& name) {
@@ -292,6 +321,7 @@ void ResourcePool::dropEntry(const std::string& key) {
         return;
     if (const Resource* resource = entry->second.shared.get())
         keysOfShared.erase(resource);
+    forgetSpellings(entry->second);
     cache.erase(entry);
 }
 
@@ -302,8 +332,10 @@ void ResourcePool::onResourceDestroyed(const void* observable) {
         return;
     const std::string cacheKey = std::move(key->second);
     keysOfShared.erase(key);
-    if (const auto entry = cache.find(cacheKey); entry != cache.end() && entry->second.shared == resource)
+    if (const auto entry = cache.find(cacheKey); entry != cache.end() && entry->second.shared == resource) {
+        forgetSpellings(entry->second);
         cache.erase(entry);
+    }
 }
 
 } // namespace Zorvik

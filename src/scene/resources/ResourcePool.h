@@ -98,6 +98,7 @@ private:
     struct Entry {
         WeakPtr<Resource> shared;
         SharedPtr<Blueprint> blueprint;
+        std::vector<std::string> spellings; ///< The names in `keysOfSpellings` that found it.
     };
 
     template <class Loader, class... Args>
@@ -119,6 +120,10 @@ private:
     [[nodiscard]] std::string keyOfAdded(const String& name) const;
 
     SharedPtr<Resource> getCached(const std::string& key);
+    /// The key that `spelling` found last, while its entry lasts; null if none.
+    [[nodiscard]] const std::string* keyOfSpelling(const std::string& spelling) const;
+    void rememberSpelling(const std::string& spelling, const std::string& key);
+    void forgetSpellings(const Entry& entry);
     void rememberFailure(const std::string& key);
     [[nodiscard]] bool mayRead(const String& name);
     SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& name, const std::string& fileKey);
@@ -129,6 +134,9 @@ private:
     // Hashed, since a model may add tens of thousands of meshes and drop them all at once.
     std::unordered_map<std::string, Entry> cache;
     std::unordered_map<const Resource*, std::string> keysOfShared;
+    /// The key of each name, with forward slashes, that found an entry, for as long as the entry lasts: a script may
+    /// ask for one texture thousands of times a frame, and resolving its name asks the file system each time.
+    std::unordered_map<std::string, std::string> keysOfSpellings;
     FoldCaseMap<SharedPtr<ResourceLoader>> loaders;
     std::vector<RunningLoad> running;
     /// The files that failed while `running` had any.

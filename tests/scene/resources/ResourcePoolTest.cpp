@@ -79,6 +79,35 @@ TEST_F(ResourcePoolTest, ForgetsWhatNobodyHolds) {
     EXPECT_EQ(pool->getTexture(write("a.tga", greyTargaFile(5, 2)))->getImageWidth(), 5u);
 }
 
+TEST_F(ResourcePoolTest, ANameFindsTheFileThatItMeansWhileThatIsHeldAndAfterwards) {
+    write("a.tga", greyTargaFile(2, 2));
+    write("A.tga", greyTargaFile(3, 3));
+    std::filesystem::create_symlink("a.tga", "link.tga");
+    // Each name twice: the second time it is known.
+    for (int time = 0; time < 2; ++time) {
+        const auto lower = pool->getTexture("a.tga");
+        const auto upper = pool->getTexture("A.tga");
+        ASSERT_TRUE(lower && upper);
+        EXPECT_EQ(lower->getImageWidth(), 2u);
+        EXPECT_EQ(upper->getImageWidth(), 3u);
+        EXPECT_EQ(pool->getTexture("link.tga"), lower);
+        EXPECT_EQ(pool->getTexture("./a.tga"), lower);
+        EXPECT_EQ(pool->getTexture("./A.tga"), upper);
+    }
+    // Once nobody holds what a name found, the name is resolved again.
+    std::filesystem::remove("link.tga");
+    std::filesystem::create_symlink("A.tga", "link.tga");
+    EXPECT_EQ(pool->getTexture("link.tga")->getImageWidth(), 3u);
+    EXPECT_FALSE(pool->hasResource("link.tga"));
+    const auto held = pool->getTexture("link.tga");
+    std::filesystem::remove("link.tga");
+    std::filesystem::create_symlink("a.tga", "link.tga");
+    EXPECT_EQ(pool->getTexture("a.tga")->getImageWidth(), 2u);
+    EXPECT_EQ(pool->getTexture("./link.tga")->getImageWidth(), 2u);
+    EXPECT_TRUE(pool->hasResource("A.tga"));
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(ResourcePoolTest, ResourcesOutliveTheirPool) {
     auto texture = pool->getTexture(write("a.tga", greyTargaFile(2, 2)));
     const WeakPtr<Texture> watcher = texture;
