@@ -29,6 +29,14 @@
 namespace Zorvik {
 namespace {
 
+/// The bytes of the file that `stream` reads, which it leaves at its start.
+uint64_t sizeOf(std::ifstream& stream) {
+    stream.seekg(0, std::ios::end);
+    const std::streamoff size = stream.tellg();
+    stream.seekg(0);
+    return size > 0 ? uint64_t(size) : 0;
+}
+
 constexpr Observable::Priority CACHE_PRIORITY = 1;
 
 /// Forward slashes, without components that are empty or `.` (but for a leading slash), in lower case.
@@ -276,10 +284,11 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
         textureBytesLeft = MAX_LOAD_TEXTURE_BYTES;
         textureRefusalLogged = false;
     }
+    const uint64_t fileBytes = running.empty() ? 0 : sizeOf(stream);
     running.push_back({&loader, plainKeyOf(name), fileKey});
     SharedPtr<Resource> resource = loader.load(stream, name);
     running.pop_back();
-    if (resource && !chargeForLoad(*resource))
+    if (resource && !chargeForLoad(*resource, fileBytes))
         resource = nullptr;
     if (running.empty())
         failedWhileLoading.clear();
@@ -288,7 +297,7 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
 
 /// What a texture holds is charged to the load that it was read for. One asked for by itself costs nothing more than
 /// an image may.
-bool ResourcePool::chargeForLoad(const Resource& resource) {
+bool ResourcePool::chargeForLoad(const Resource& resource, uint64_t fileBytes) {
     if (resource.getResourceType() != ResourceType::Texture)
         return true;
     const FreeImageBitmap* bitmap = static_cast<const Texture&>(resource).getBitmap();
@@ -299,13 +308,16 @@ bool ResourcePool::chargeForLoad(const Resource& resource) {
         return charges.back()->charge(bytes);
     if (running.empty())
         return true;
+    // An image that really holds what it shows pays for itself.
+    textureBytesLeft += std::min(fileBytes, MAX_IMAGE_BYTES) * TEXTURE_BYTES_PER_FILE_BYTE;
     if (bytes <= textureBytesLeft) {
         textureBytesLeft -= bytes;
         return true;
     }
     if (!textureRefusalLogged)
         logWarning(concat("ResourcePool: ", loadName, ": its textures take more than the ", MAX_LOAD_TEXTURE_BYTES,
-                          " bytes that those of one load may, and the rest are left out"));
+                          " bytes and ", TEXTURE_BYTES_PER_FILE_BYTE,
+                          " times their files that those of one load may, and the rest are left out"));
     textureRefusalLogged = true;
     return false;
 }

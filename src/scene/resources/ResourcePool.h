@@ -44,9 +44,12 @@ public:
     static constexpr std::chrono::seconds LOAD_TIME_LIMIT{10};
 
     /// What the textures that one load reads, such as those that a model's materials name, may hold in all, unless a
-    /// `ChargedLoad` charges them elsewhere: the largest image, so that any one of them loads. Those past it are left
-    /// out, with one warning.
+    /// `ChargedLoad` charges them elsewhere: the largest image, so that any one of them loads, and
+    /// `TEXTURE_BYTES_PER_FILE_BYTE` times the bytes of their files, so that images that hold what they show pay for
+    /// themselves while a few small files can't claim many of the largest. Those past it are left out, with one
+    /// warning.
     static constexpr uint64_t MAX_LOAD_TEXTURE_BYTES = MAX_IMAGE_BYTES;
+    static constexpr uint64_t TEXTURE_BYTES_PER_FILE_BYTE = 64;
 
     /// For as long as it lives, what the pool reads for the running load is charged to `charge`, in place of any
     /// charge that an outer scope set, or of `MAX_LOAD_TEXTURE_BYTES`. A loader makes one on the stack for the whole of
@@ -127,7 +130,7 @@ private:
     void rememberFailure(const std::string& key);
     [[nodiscard]] bool mayRead(const String& name);
     SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& name, const std::string& fileKey);
-    [[nodiscard]] bool chargeForLoad(const Resource& resource);
+    [[nodiscard]] bool chargeForLoad(const Resource& resource, uint64_t fileBytes);
     void dropEntry(const std::string& key);
     void onResourceDestroyed(const void* observable);
 

@@ -128,7 +128,8 @@ TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
 }
 
 TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTheLargestImage) {
-    // Six images of 64 MiB each, decoded: four fit in the largest image's 256 MiB, and the other two are left out.
+    // Six images of 64 MiB each, decoded, in files of a few KB: four fit in the largest image's 256 MiB and 64 times
+    // their files, and the other two are left out.
     constexpr int TEXTURES = 6;
     constexpr size_t KEPT = 4 * 64 * MIB;
     TempDir files;
