@@ -167,9 +167,9 @@ std::unordered_map<const ImportedNode*, bool> keyedScalings(const AnimationStack
 
 /// Which bones move relative to their parents while a scaling above them is keyed, even without keys of their own.
 /// A bone that doesn't inherit `RSrs` takes on that scaling in its own way. One that does moves with its parent in
-/// the skeleton by a product that stretches its position along the parent's axes after the turn, not before, so
-/// where that scaling may differ between axes only entries of its own place it; where it stays even the product is
-/// exact, and the bone is left to it. The scene's work check counts these bones as it counts the others.
+/// the skeleton by a product that stretches its position after the parent's turn rather than before it, so where
+/// that scaling may differ between axes only entries of its own place it; where it stays even the product is exact,
+/// and the bone is left to it. The scene's work check counts these bones as it counts the others.
 class ScalingFollowers {
 public:
     explicit ScalingFollowers(const AnimationStack& stack) : keyed(keyedScalings(stack)) {}
