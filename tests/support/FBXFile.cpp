@@ -279,6 +279,10 @@ FBXFile::Id FBXFile::layer(Id stack, const Properties& properties) {
 }
 
 void FBXFile::animate(Id layer, Id node, const std::string& property, char channel, const Curve& curve) {
+    animate(layer, node, property, std::string_view(&channel, 1), curve);
+}
+
+void FBXFile::animate(Id layer, Id node, const std::string& property, std::string_view channels, const Curve& curve) {
     const Id curveNode = add("AnimationCurveNode", "", "");
     connect(curveNode, layer);
     connect(curveNode, node, property);
@@ -292,7 +296,8 @@ void FBXFile::animate(Id layer, Id node, const std::string& property, char chann
                           {"KeyAttrFlags", {eachKey ? curve.keyFlags : Ints{curve.flags}}},
                           {"KeyAttrDataFloat", {curve.data}},
                           {"KeyAttrRefCount", {eachKey ? Ints(times.size(), 1) : Ints{int32_t(times.size())}}}};
-    connect(add("AnimationCurve", "", "", {}, keys), curveNode, std::string("d|") + channel);
+    for (const char channel : channels)
+        connect(add("AnimationCurve", "", "", {}, keys), curveNode, std::string("d|") + channel);
 }
 
 FBXFile::Records FBXFile::sections(uint32_t version) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -95,6 +96,8 @@ public:
     Id layer(Id stack, const Properties& properties = {});
     /// `channel` is 'X', 'Y' or 'Z'.
     void animate(Id layer, Id node, const std::string& property, char channel, const Curve& curve);
+    /// Keys each of `channels` alike, by curves of one curve node, as exporters write a property keyed on each axis.
+    void animate(Id layer, Id node, const std::string& property, std::string_view channels, const Curve& curve);
 
     [[nodiscard]] std::string text() const;
     [[nodiscard]] std::string binary(uint32_t version = 7400, bool compress = true) const;

@@ -132,32 +132,91 @@ Transform entryOf(const Affine& global, const Affine& parent, const Lineage::Sha
     return global.toTransform().relativeTo(parentShape.transform);
 }
 
-bool hasKeyedScaling(const AnimationStack& stack, const ImportedNode& node) {
-    for (const AnimationLayer& layer : stack.layers)
-        if (const auto found = layer.tracks.find(&node); found != layer.tracks.end())
-            for (const NodeTrack::Channel& channel : found->second.channels[NP_SCALING])
-                if (channel.curve)
-                    return true;
-    return false;
+bool sameKeys(const AnimationCurve& a, const AnimationCurve& b) {
+    return &a == &b || std::ranges::equal(a.keys, b.keys, [](const auto& x, const auto& y) {
+        return x.time == y.time && x.value == y.value && x.interpolation == y.interpolation &&
+               x.startSlope == y.startSlope && x.endSlope == y.endSlope && x.startWeight == y.startWeight &&
+               x.endWeight == y.endWeight;
+    });
 }
 
-/// A bone that doesn't inherit `RSrs` takes on its parent's scaling in its own way, and so moves relative to its
-/// parent while that scaling changes, even without keys of its own. The scene's work check counts this walk.
-bool followsKeyedScaling(const AnimationStack& stack, const ImportedNode& node) {
-    if (node.rig.inheritance == Inheritance::RSrs)
-        return false;
-    for (const ImportedNode* ancestor = node.parent; ancestor && ancestor->parent; ancestor = ancestor->parent)
-        if (hasKeyedScaling(stack, *ancestor))
-            return true;
-    return false;
+/// Whether the three axes of a scaling always hold one value: keys alike on each, or one constant.
+bool scalesEvenly(const std::array<NodeTrack::Channel, 3>& channels) {
+    const auto alike = [](const NodeTrack::Channel& a, const NodeTrack::Channel& b) {
+        return a.curve && b.curve ? sameKeys(*a.curve, *b.curve) : !a.curve && !b.curve && a.constant == b.constant;
+    };
+    return alike(channels[0], channels[1]) && alike(channels[0], channels[2]);
 }
+
+/// The nodes whose scaling some layer keys, and whether it may then differ between their axes.
+std::unordered_map<const ImportedNode*, bool> keyedScalings(const AnimationStack& stack) {
+    std::unordered_map<const ImportedNode*, bool> uneven;
+    for (const AnimationLayer& layer : stack.layers)
+        for (const auto& [node, track] : layer.tracks)
+            if (std::ranges::any_of(track.channels[NP_SCALING], [](const auto& channel) { return channel.curve; })) {
+                const Double3& rest = node->rig.rest[NP_SCALING];
+                uneven.emplace(node, rest[0] != rest[1] || rest[0] != rest[2]);
+            }
+    // Every layer of a node counts, also one that holds its scaling constant.
+    for (const AnimationLayer& layer : stack.layers)
+        for (const auto& [node, track] : layer.tracks)
+            if (const auto found = uneven.find(node); found != uneven.end())
+                found->second = found->second || !scalesEvenly(track.channels[NP_SCALING]);
+    return uneven;
+}
+
+/// Which bones move relative to their parents while a scaling above them is keyed, even without keys of their own.
+/// A bone that doesn't inherit `RSrs` takes on that scaling in its own way. One that does moves with its parent in
+/// the skeleton by a product that stretches its position after the parent's turn rather than before it, so where
+/// that scaling may differ between axes only entries of its own place it; where it stays even the product is exact,
+/// and the bone is left to it. The scene's work check counts these bones as it counts the others.
+class ScalingFollowers {
+public:
+    explicit ScalingFollowers(const AnimationStack& stack) : keyed(keyedScalings(stack)) {}
+
+    [[nodiscard]] bool follows(const ImportedNode& node) {
+        if (keyed.empty() || !node.parent)
+            return false;
+        const Above above = aboveOf(*node.parent);
+        return node.rig.inheritance == Inheritance::RSrs ? above.uneven : above.keyed;
+    }
+
+private:
+    struct Above {
+        bool keyed = false;
+        bool uneven = false;
+    };
+
+    /// What `node` and its ancestors below the root key of their scaling.
+    Above aboveOf(const ImportedNode& node) {
+        std::vector<const ImportedNode*> unknown;
+        Above above;
+        for (const ImportedNode* ancestor = &node; ancestor && ancestor->parent; ancestor = ancestor->parent) {
+            if (const auto known = seen.find(ancestor); known != seen.end()) {
+                above = known->second;
+                break;
+            }
+            unknown.push_back(ancestor);
+        }
+        for (auto ancestor = unknown.rbegin(); ancestor != unknown.rend(); ++ancestor) {
+            if (const auto found = keyed.find(*ancestor); found != keyed.end())
+                above = {true, above.uneven || found->second};
+            seen.emplace(*ancestor, above);
+        }
+        return above;
+    }
+
+    std::unordered_map<const ImportedNode*, bool> keyed;
+    std::unordered_map<const ImportedNode*, Above> seen;
+};
 
 std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
                                             Lineage& lineage) {
     std::vector<AnimatedBone> bones;
+    ScalingFollowers followers(stack);
     for (uint32_t index = 0; index < boneNodes.size(); ++index) {
         const ImportedNode& node = *boneNodes[index];
-        if (NodeMotion motion(stack, node); motion.isAnimated() || followsKeyedScaling(stack, node)) {
+        if (NodeMotion motion(stack, node); motion.isAnimated() || followers.follows(node)) {
             bones.push_back({index, &node, std::move(motion),
                              node.parent ? std::optional(lineage.addParentOf(node)) : std::nullopt, std::nullopt});
         }

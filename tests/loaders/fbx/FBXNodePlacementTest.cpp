@@ -252,48 +252,59 @@ TEST_F(FBXNodePlacementTest, BonesThatUndoTheirParentsScalingArePosedAndBakedByT
 }
 
 TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyedScaling) {
-    // Hip's stretch along its Y is keyed; Knee has no keys of its own.
-    const auto hipAt = [](double stretch) { return move(0, 0, 1) * turnZ(90) * scale(1, stretch, 1); };
+    // Hip's stretch is keyed, along its Y or alike on every axis; Knee has no keys of its own. Under the even stretch
+    // the skeleton's product with the pose of a Knee that inherits Hip's whole transform is exact.
+    const auto hipAt = [](double stretch, bool even) {
+        return move(0, 0, 1) * turnZ(90) * scale(even ? stretch : 1, stretch, even ? stretch : 1);
+    };
     const Plain kneeTurn = turnZ(90) * turnX(90);
     const struct {
         int inheritType;
-        std::function<Plain(double)> kneeAt; ///< Empty: Knee gets no entries, as a bone moved only by its parent.
+        bool even;
+        bool baked; ///< Otherwise Knee gets no entries, and the skeleton places it by its pose.
+        std::function<Plain(double)> kneeAt;
     } cases[] = {
-        {0, [&](double s) { return (hipAt(s) * move(0, 1, 0)).at(kneeTurn * scale(1, s, 1) * scale(1, 1, 3)); }},
-        {1, {}},
-        {2, [&](double s) { return (hipAt(s) * move(0, 1, 0)).at(kneeTurn * scale(1, 1, 3)); }},
+        {0, false, true,
+         [&](double s) { return (hipAt(s, false) * move(0, 1, 0)).at(kneeTurn * scale(1, s, 1) * scale(1, 1, 3)); }},
+        {1, false, true, [&](double s) { return hipAt(s, false) * move(0, 1, 0) * turnX(90) * scale(1, 1, 3); }},
+        {2, false, true, [&](double s) { return (hipAt(s, false) * move(0, 1, 0)).at(kneeTurn * scale(1, 1, 3)); }},
+        {0, true, true,
+         [&](double s) { return (hipAt(s, true) * move(0, 1, 0)).at(kneeTurn * scale(s, s, s) * scale(1, 1, 3)); }},
+        {1, true, false, [&](double s) { return hipAt(s, true) * move(0, 1, 0) * turnX(90) * scale(1, 1, 3); }},
+        {2, true, true, [&](double s) { return (hipAt(s, true) * move(0, 1, 0)).at(kneeTurn * scale(1, 1, 3)); }},
     };
-    for (const auto& [inheritType, kneeAt] : cases) {
-        SCOPED_TRACE(inheritType);
+    for (const auto& [inheritType, even, baked, kneeAt] : cases) {
+        SCOPED_TRACE(testing::Message() << inheritType << (even ? " even" : ""));
         file = {};
-        const auto hip = file.bone(
-            "Hip", ROOT, {{"Lcl Translation", {0, 0, 1}}, {"Lcl Rotation", {0, 0, 90}}, {"Lcl Scaling", {1, 2, 1}}});
+        const auto hip = file.bone("Hip", ROOT,
+                                   {{"Lcl Translation", {0, 0, 1}},
+                                    {"Lcl Rotation", {0, 0, 90}},
+                                    {"Lcl Scaling", {even ? 2.0 : 1.0, 2, even ? 2.0 : 1.0}}});
         file.bone("Knee", hip,
                   {{"Lcl Translation", {0, 1, 0}},
                    {"Lcl Rotation", {90, 0, 0}},
                    {"Lcl Scaling", {1, 1, 3}},
                    {"InheritType", {double(inheritType)}}});
-        file.animate(file.layer(file.stack("Walk", 0, 1)), hip, "Lcl Scaling", 'Y', {{0, 1}, {2, 4}});
+        const auto layer = file.layer(file.stack("Walk", 0, 1));
+        file.animate(layer, hip, "Lcl Scaling", even ? "XYZ" : "Y", {{0, 1}, {2, 4}});
         auto& walk = dynamic_cast<ModelAnimation&>(**textModel().animations.get("Walk"));
+        const Transform pose = loaded->bindPoses[1].transform.relativeTo(loaded->bindPoses[0].transform);
         for (const uint32_t frame : {0u, 15u, 30u}) {
             SCOPED_TRACE(frame);
             const double stretch = 2 + frame / 15.0;
             const Transform* knee = walk.getFrame(frame)->find(1);
-            if (!kneeAt) {
-                EXPECT_EQ(knee, nullptr);
-                continue;
-            }
-            ASSERT_NE(knee, nullptr);
-            const Transform kneeThen = *walk.getFrame(frame)->find(0) * *knee;
+            ASSERT_EQ(knee != nullptr, baked);
+            const Transform kneeThen = *walk.getFrame(frame)->find(0) * (knee ? *knee : pose);
             expectSameMap([&](const Vector3& p) { return kneeThen.transformPoint(p); }, kneeAt(stretch), "Knee");
         }
     }
 }
 
 // A parent stretched along X from 1 to 2 over a second, with children at (1, 0, 0) turned 45 degrees about Z: Zero of
-// inherit type 0, Two of type 2, and Tip one unit along Zero, held there by keys. Worked by hand for a stretch s:
-// Zero is R(45) * diag(s, 1, 1), Two R(45), both at (s, 0, 0); Tip is at (s, 0, 0) + R(45) (s, 0, 0), which is
-// (2 + sqrt 2, sqrt 2, 0) at the end. The skeleton's product of the entries has to give just that, in FBX 7 and 6.
+// inherit type 0 and Two of type 2. Tip lies one unit along Zero without keys of its own, and Held does too, held there
+// by keys. Worked by hand for a stretch s: Zero is R(45) * diag(s, 1, 1), Two R(45), both at (s, 0, 0); Tip and Held
+// are at (s, 0, 0) + R(45) (s, 0, 0), which is (2 + sqrt 2, sqrt 2, 0) at the end. The skeleton's product of the
+// entries has to give just that, in FBX 7 and 6.
 TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
     using Record = FBXFile::Record;
     const auto parent = file.bone("Parent");
@@ -303,9 +314,11 @@ TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
         const auto child =
             file.bone(name, parent,
                       {{"Lcl Translation", {1, 0, 0}}, {"Lcl Rotation", {0, 0, 45}}, {"InheritType", {double(type)}}});
-        if (type == 0)
-            file.animate(layer, file.bone("Tip", child, {{"Lcl Translation", {1, 0, 0}}}), "Lcl Translation", 'X',
+        if (type == 0) {
+            file.bone("Tip", child, {{"Lcl Translation", {1, 0, 0}}});
+            file.animate(layer, file.bone("Held", child, {{"Lcl Translation", {1, 0, 0}}}), "Lcl Translation", 'X',
                          {{0, 1}, {1, 1}});
+        }
     }
 
     FBX6File fbx6 = fbx6MeshFile("Body", {});
@@ -321,6 +334,7 @@ TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
     bone("Parent", "Scene", {0, 0, 0}, {0, 0, 0}, 1);
     bone("Zero", "Parent", {1, 0, 0}, {0, 0, 45}, 0);
     bone("Tip", "Zero", {1, 0, 0}, {0, 0, 0}, 1);
+    bone("Held", "Zero", {1, 0, 0}, {0, 0, 0}, 1);
     bone("Two", "Parent", {1, 0, 0}, {0, 0, 45}, 2);
     const auto keys = [](const std::string& name, const std::string& property, double from, double to) {
         const Record x{"Channel",
@@ -336,7 +350,7 @@ TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
                                {"Walk"},
                                {{"LocalTime", {int64_t{0}, int64_t(FBXFile::SECOND)}},
                                 keys("Parent", "S", 1, 2),
-                                keys("Tip", "T", 1, 1)}}}});
+                                keys("Held", "T", 1, 1)}}}});
 
     for (const auto& [form, bytes] : {std::pair{"FBX 7", file.binary()}, {"FBX 6", fbx6.text()}}) {
         SCOPED_TRACE(form);
@@ -362,7 +376,6 @@ TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
             const Transform parentPlace = entry("Parent");
             const Transform zero = parentPlace * entry("Zero");
             const Transform two = parentPlace * entry("Two");
-            const Transform tip = zero * entry("Tip");
             const Quaternion turned({0, 0, 1}, float(std::numbers::pi / 4));
             EXPECT_QUAT_NEAR(zero.get_quaternion(), turned);
             EXPECT_VEC3_NEAR(zero.get_scale(), Vector3(s, 1, 1), 1e-5f);
@@ -370,8 +383,29 @@ TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
             EXPECT_QUAT_NEAR(two.get_quaternion(), turned);
             EXPECT_VEC3_NEAR(two.get_scale(), Vector3(1, 1, 1), 1e-5f);
             EXPECT_VEC3_NEAR(two.get_position(), Vector3(s, 0, 0), 1e-5f);
-            EXPECT_VEC3_NEAR(tip.get_position(), Vector3(s + s / std::sqrt(2.0), s / std::sqrt(2.0), 0), 1e-5f);
+            for (const char* tip : {"Tip", "Held"})
+                EXPECT_VEC3_NEAR((zero * entry(tip)).get_position(),
+                                 Vector3(s + s / std::sqrt(2.0), s / std::sqrt(2.0), 0), 1e-5f)
+                    << tip;
         }
+    }
+}
+
+TEST_F(FBXNodePlacementTest, AChildWithoutKeysFollowsATurnedParentsStretch) {
+    // A parent turned a quarter about Z and stretched along its X from 1 to 2, with a child at (1, 0, 0) that has no
+    // keys: the child is at (0, s, 0) for a stretch s, turned as its parent and stretched as it along the parent's X.
+    const auto parent = file.bone("Parent", ROOT, {{"Lcl Rotation", {0, 0, 90}}});
+    file.bone("Child", parent, {{"Lcl Translation", {1, 0, 0}}});
+    file.animate(file.layer(file.stack("Walk", 0, 1)), parent, "Lcl Scaling", 'X', {{0, 1}, {1, 2}});
+    auto& walk = dynamic_cast<ModelAnimation&>(**textModel().animations.get("Walk"));
+    for (const uint32_t frame : {0u, 15u, 30u}) {
+        SCOPED_TRACE(frame);
+        const double s = 1 + frame / 30.0;
+        const Transform* child = walk.getFrame(frame)->find(1);
+        ASSERT_NE(child, nullptr);
+        const Transform placed = *walk.getFrame(frame)->find(0) * *child;
+        expectSameMap([&](const Vector3& p) { return placed.transformPoint(p); },
+                      move(0, s, 0) * turnZ(90) * scale(s, 1, 1), "Child");
     }
 }
 
