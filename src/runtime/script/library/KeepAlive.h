@@ -118,6 +118,9 @@ public:
     static void replace(size_t kept, void* object) { thread.references[kept].object = object; }
     static void keep(std::unique_ptr<Kept> kept) { thread.kept.push_back(std::move(kept)); }
 
+    /// How many references and other things are kept, and places of references let go of before the loans end.
+    [[nodiscard]] static size_t keptCount() { return thread.references.size() + thread.kept.size(); }
+
     /// Lets go of all that was kept, which may run script code that keeps more, until nothing is left. Only when no
     /// script code runs on the thread; it does nothing otherwise.
     static void endLoans();

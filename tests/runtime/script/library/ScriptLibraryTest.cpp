@@ -137,4 +137,26 @@ TEST_F(ScriptLibraryTest, ADictionaryValueIsReleasedWithoutARunningScript) {
     EXPECT_EQ(text.useCount(), 1u);
 }
 
+TEST_F(ScriptLibraryTest, IndexingAndRemovingInALoopKeepsNoMoreThanItHolds) {
+    engine().RegisterGlobalFunction("uint keptCount()", asFUNCTION(+[] { return uint32_t(Lending::keptCount()); }),
+                                    asCALL_CDECL);
+    // Each index of a handle for storing holds its object until the container is used again. Two arrays let go of
+    // their holds in turns, so that the first hold let go of is not the last one kept.
+    EXPECT_TRUE(run(R"(
+        Array<Thing@> first, second;
+        uint most = 0;
+        for (int i = 0; i < 1000; ++i) {
+            first.add(Thing());
+            second.add(Thing());
+            first[0].n++;
+            second[0].n++;
+            first.removeAt(0);
+            second.removeAt(0);
+            most = max(most, keptCount());
+        }
+        check(most == 0);
+    )",
+                    "class Thing { int n; }"));
+}
+
 } // namespace Zorvik::Test
