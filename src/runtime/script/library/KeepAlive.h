@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Zorvik {
@@ -59,8 +60,30 @@ public:
 
     /// Taken by a container when it lends.
     [[nodiscard]] static Mark mark() { return currentMark; }
-    /// Whether script code may still use what a container lent under `mark`.
-    [[nodiscard]] static bool mayBeInUse(Mark mark) { return mark == currentMark && asGetActiveContext(); }
+    /// Whether script code may still use what a container lent under `mark`, when the container lets go of something.
+    /// The outermost function of the host's outermost call, changing the container itself, is done with what it was
+    /// lent from it, as any function is once it uses the container again no deeper in its calls; and the functions
+    /// that it called have returned. So a loop there that indexes and removes keeps nothing.
+    [[nodiscard]] static bool mayBeInUse(Mark mark) {
+        if (mark != currentMark)
+            return false;
+        asIScriptContext* active = asGetActiveContext();
+        return active && (active != outermost || active->GetCallstackSize() > 1);
+    }
+
+    /// Tells, for the length of a call from the host, the context that runs it while no other script code runs on
+    /// the thread beneath it.
+    class OutermostCall {
+    public:
+        explicit OutermostCall(asIScriptContext& context)
+            : outer(std::exchange(outermost, asGetActiveContext() ? nullptr : &context)) {}
+        OutermostCall(const OutermostCall&) = delete;
+        OutermostCall& operator=(const OutermostCall&) = delete;
+        ~OutermostCall() { outermost = outer; }
+
+    private:
+        asIScriptContext* outer;
+    };
 
     /// Where the script code that a container lent an element to stands, for elements whose release runs script code.
     /// The code is done with the element once the container is used no deeper in the calls of the context that took
@@ -139,6 +162,8 @@ private:
     };
 
     static inline thread_local Mark currentMark = 1;
+    /// Null while a call from the host runs nested in other script code, or none runs.
+    static inline thread_local asIScriptContext* outermost = nullptr;
     static thread_local Thread thread;
 };
 
