@@ -40,7 +40,8 @@ private:
 /// lends takes the current `mark`, and while that mark is current and any script code runs on the thread, what the
 /// container lets go of is kept here instead: its objects, the references that it holds, a dictionary's entries.
 /// Whenever the outermost script call of the thread has returned to the host, nothing that was lent is in use any
-/// more: the host calls `endLoans`, which lets all of that go and starts a new mark.
+/// more: the host calls `endLoans`, which lets all of that go and starts a new mark. Nor is anything lent in use when
+/// the outermost function of that call changes the container that lent it.
 ///
 /// What this assumes, and why it holds:
 /// - A container is used on one thread, the script thread. The marks and what is kept belong to the thread.
@@ -53,7 +54,8 @@ private:
 /// - Every call into script code from C++ goes through the host, which ends the loans after the outermost one: frame
 ///   callbacks, timers, event handlers and delegates all do. What script code runs otherwise, such as a destructor
 ///   when C++ code lets go of a script object or the collection of garbage in a frame, keeps what it lets go of until
-///   the host's next call, its frame step or its shutdown.
+///   the host's next call, its frame step or its shutdown. The host tells which context runs its outermost call
+///   only while no other context is beneath it, and a nested call on the same context is deeper in its calls.
 class Lending {
 public:
     using Mark = uint32_t;
