@@ -233,7 +233,10 @@ bool ASEngine::runFunction(asIScriptFunction* function, void* object, const Argu
     if (object)
         call.SetObject(object);
 
-    const int state = call.Execute();
+    const int state = [&] {
+        const Lending::OutermostCall outermost(call);
+        return call.Execute();
+    }();
     if (state == asEXECUTION_EXCEPTION)
         logException(call);
     if (state == asEXECUTION_FINISHED && result)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Zorvik {
@@ -39,7 +40,8 @@ private:
 /// lends takes the current `mark`, and while that mark is current and any script code runs on the thread, what the
 /// container lets go of is kept here instead: its objects, the references that it holds, a dictionary's entries.
 /// Whenever the outermost script call of the thread has returned to the host, nothing that was lent is in use any
-/// more: the host calls `endLoans`, which lets all of that go and starts a new mark.
+/// more: the host calls `endLoans`, which lets all of that go and starts a new mark. Nor is anything lent in use when
+/// the outermost function of that call changes the container that lent it.
 ///
 /// What this assumes, and why it holds:
 /// - A container is used on one thread, the script thread. The marks and what is kept belong to the thread.
@@ -52,15 +54,38 @@ private:
 /// - Every call into script code from C++ goes through the host, which ends the loans after the outermost one: frame
 ///   callbacks, timers, event handlers and delegates all do. What script code runs otherwise, such as a destructor
 ///   when C++ code lets go of a script object or the collection of garbage in a frame, keeps what it lets go of until
-///   the host's next call, its frame step or its shutdown.
+///   the host's next call, its frame step or its shutdown. The host tells which context runs its outermost call
+///   only while no other context is beneath it, and a nested call on the same context is deeper in its calls.
 class Lending {
 public:
     using Mark = uint32_t;
 
     /// Taken by a container when it lends.
     [[nodiscard]] static Mark mark() { return currentMark; }
-    /// Whether script code may still use what a container lent under `mark`.
-    [[nodiscard]] static bool mayBeInUse(Mark mark) { return mark == currentMark && asGetActiveContext(); }
+    /// Whether script code may still use what a container lent under `mark`, when the container lets go of something.
+    /// The outermost function of the host's outermost call, changing the container itself, is done with what it was
+    /// lent from it, as any function is once it uses the container again no deeper in its calls; and the functions
+    /// that it called have returned. So a loop there that indexes and removes keeps nothing.
+    [[nodiscard]] static bool mayBeInUse(Mark mark) {
+        if (mark != currentMark)
+            return false;
+        asIScriptContext* active = asGetActiveContext();
+        return active && (active != outermost || active->GetCallstackSize() > 1);
+    }
+
+    /// Tells, for the length of a call from the host, the context that runs it while no other script code runs on
+    /// the thread beneath it.
+    class OutermostCall {
+    public:
+        explicit OutermostCall(asIScriptContext& context)
+            : outer(std::exchange(outermost, asGetActiveContext() ? nullptr : &context)) {}
+        OutermostCall(const OutermostCall&) = delete;
+        OutermostCall& operator=(const OutermostCall&) = delete;
+        ~OutermostCall() { outermost = outer; }
+
+    private:
+        asIScriptContext* outer;
+    };
 
     /// Where the script code that a container lent an element to stands, for elements whose release runs script code.
     /// The code is done with the element once the container is used no deeper in the calls of the context that took
@@ -118,6 +143,9 @@ public:
     static void replace(size_t kept, void* object) { thread.references[kept].object = object; }
     static void keep(std::unique_ptr<Kept> kept) { thread.kept.push_back(std::move(kept)); }
 
+    /// How many references and other things are kept, and places of references let go of before the loans end.
+    [[nodiscard]] static size_t keptCount() { return thread.references.size() + thread.kept.size(); }
+
     /// Lets go of all that was kept, which may run script code that keeps more, until nothing is left. Only when no
     /// script code runs on the thread; it does nothing otherwise.
     static void endLoans();
@@ -136,6 +164,8 @@ private:
     };
 
     static inline thread_local Mark currentMark = 1;
+    /// Null while a call from the host runs nested in other script code, or none runs.
+    static inline thread_local asIScriptContext* outermost = nullptr;
     static thread_local Thread thread;
 };
 

@@ -37,7 +37,13 @@ bool Lending::Loan::inUse() {
 }
 
 void Lending::release(size_t kept) {
-    std::exchange(thread.references[kept], {}).release();
+    std::vector<Reference>& references = thread.references;
+    const Reference released = std::exchange(references[kept], {});
+    // The places of references that were let go of at the end are not needed again, so that a loop that indexes
+    // and removes keeps no more places than it holds references.
+    while (!references.empty() && !references.back().object)
+        references.pop_back();
+    released.release();
 }
 
 void Lending::endLoans() {

@@ -26,7 +26,8 @@ namespace Zorvik {
 ///   in the calls of the context that took the loan, or from another context. Once it is used no deeper, they go at
 ///   once; they go when the loans end at the latest.
 /// - Other objects held by value, such as a `Vector3`, a `String` or a weak reference, are kept until the loans end
-///   once the container has lent anything: they run no script code as they go, so only their memory waits.
+///   once the container has lent anything, unless the outermost function of the host's call changes the container
+///   (see `Lending::mayBeInUse`): they run no script code as they go, so only their memory waits.
 /// - Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still
 ///   holds it, and that object's destructor may change the container. So indexing that may store holds the handle's
 ///   object, until the container's next operation or the end of the loans: no script code runs while the engine

@@ -137,4 +137,73 @@ TEST_F(ScriptLibraryTest, ADictionaryValueIsReleasedWithoutARunningScript) {
     EXPECT_EQ(text.useCount(), 1u);
 }
 
+void registerKeptCount(asIScriptEngine& engine) {
+    engine.RegisterGlobalFunction("uint keptCount()", asFUNCTION(+[] { return uint32_t(Lending::keptCount()); }),
+                                  asCALL_CDECL);
+}
+
+TEST_F(ScriptLibraryTest, IndexingAndRemovingInALoopKeepsNoMoreThanItHolds) {
+    registerKeptCount(engine());
+    // Each index of a handle for storing holds its object until the container is used again. Two arrays let go of
+    // their holds in turns, so that the first hold let go of is not the last one kept.
+    EXPECT_TRUE(run(R"(
+        Array<Thing@> first, second;
+        uint most = 0;
+        for (int i = 0; i < 1000; ++i) {
+            first.add(Thing());
+            second.add(Thing());
+            first[0].n++;
+            second[0].n++;
+            first.removeAt(0);
+            second.removeAt(0);
+            most = max(most, keptCount());
+        }
+        check(most == 0);
+    )",
+                    "class Thing { int n; }"));
+}
+
+TEST_F(ScriptLibraryTest, WhatTheOutermostFunctionRemovesAfterIndexingGoesAtOnce) {
+    registerKeptCount(engine());
+    // Elements that run no script code as they go, indexed and then removed by the function that the host called, in
+    // a loop, and the same one call deeper, where what was indexed may still be in use until the call returns.
+    constexpr const char* DECLARATIONS = R"(
+        Array<String> texts;
+        Deque<Vector3> queue;
+        Dictionary table;
+        int sum = 0;
+        void churn(int i) {
+            texts.add("a text long enough to take memory of its own " + i);
+            sum += texts[0].length();
+            texts.removeAt(0);
+            queue.push_back(Vector3(i, 0, 0));
+            sum += int(queue.front().x);
+            queue.pop_front();
+            table["k"] = i;
+            sum += int(table["k"]);
+            table.delete("k");
+        }
+        void churnDeeper(int i) { churn(i); }
+    )";
+    EXPECT_TRUE(run(R"(
+        for (int i = 0; i < 100; ++i) {
+            texts.add("a text long enough to take memory of its own " + i);
+            sum += texts[0].length();
+            texts.removeAt(0);
+            queue.push_back(Vector3(i, 0, 0));
+            sum += int(queue.front().x);
+            queue.pop_front();
+            table["k"] = i;
+            sum += int(table["k"]);
+            table.delete("k");
+            check(keptCount() == 0);
+        }
+        for (int i = 0; i < 100; ++i)
+            churnDeeper(i);
+        check(keptCount() > 0);
+    )",
+                    DECLARATIONS));
+    EXPECT_EQ(Lending::keptCount(), 0u);
+}
+
 } // namespace Zorvik::Test
