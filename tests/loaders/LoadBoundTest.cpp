@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 // Files under a megabyte that are ordinary, or that ask the engine for far more than they hold, each loaded from a
 // script by the real executable in an engine of its own: the ordinary ones load, the others are refused, or loaded,
@@ -173,23 +174,39 @@ TEST(LoadBoundTest, HullsOfManyFacesAreBoundedByTheirSteps) {
     }
 }
 
-// What the parse decodes counts: one-byte elements widened to eight, and keys made while their times and values are
-// still held. The engine used to reach 1,171 and 1,285 MiB over these, and to load the second.
+// What the parse decodes counts: one-byte elements widened to eight, keys made while their times and values are still
+// held, and points and corners copied from the arrays that hold them. The engine used to reach 1,171 and 1,285 MiB
+// over the first two, and to load the second, and about 500 MiB over the others, as it did over an array whose data
+// goes on beyond what it says it holds, which grew past its room.
 TEST(LoadBoundTest, WhatTheParseDecodesIsCharged) {
+    constexpr uint32_t FLOATS = 63'000'000;
     FBXFile wide;
     wide.add("AnimationCurve", "", "", {}, {{"KeyTime", {FBXFile::Zeros{150'000'000}}}});
     FBXFile keys;
     keys.add("AnimationCurve", "", "", {},
              {{"KeyTime", {FBXFile::Zeros{30'000'000}}}, {"KeyValueFloat", {FBXFile::Zeros{30'000'000}}}});
+    FBXFile points;
+    points.mesh("Points", {{"Vertices", {FBXFile::Zeros{FLOATS}}}, {"PolygonVertexIndex", {FBXFile::Ints{0, 1, ~2}}}});
+    FBXFile corners;
+    corners.mesh("Corners",
+                 {{"Vertices", {FBXFile::Reals{0, 0, 0}}}, {"PolygonVertexIndex", {FBXFile::Zeros{FLOATS}}}});
+    FBXFile longer;
+    longer.mesh("Longer",
+                {{"Vertices", {FBXFile::Zeros{FLOATS, 40'000}}}, {"PolygonVertexIndex", {FBXFile::Ints{0, 1, ~2}}}});
     TempDir files;
-    for (const auto& [name, file] : {std::pair{"wide.fbx", wide}, {"keys.fbx", keys}}) {
+    const char* const tooLarge = "Failed to initialize fbxImporter: Loading the file needs more than";
+    for (const auto& [name, file, refusal] :
+         {std::tuple{"wide.fbx", wide, tooLarge},
+          {"keys.fbx", keys, tooLarge},
+          {"points.fbx", points, tooLarge},
+          {"corners.fbx", corners, tooLarge},
+          {"longer.fbx", longer, "Failed to initialize fbxImporter: The array Vertices is not as long as it says"}}) {
         SCOPED_TRACE(name);
         const std::string bytes = file.binary();
         ASSERT_LT(bytes.size(), size_t{1} << 20);
         const EngineLoad load = loadInOwnEngine(files.write(name, bytes));
         EXPECT_FALSE(load.loaded);
-        EXPECT_EQ(load.linesWith("Failed to initialize fbxImporter: Loading the file needs more than"), 1u)
-            << load.output;
+        EXPECT_EQ(load.linesWith(refusal), 1u) << load.output;
         expectWithinBounds(load);
     }
 }
