@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -251,6 +252,41 @@ TEST(LoadBoundTest, AnMD5AnimationNamedByManySpellingsIsReadOnce) {
     const EngineLoad load = loadInOwnEngine(files.write(directory));
     EXPECT_TRUE(load.loaded) << load.output;
     expectWithinBounds(load);
+}
+
+/// `word` in every mix of letter cases.
+std::vector<std::string> letterCases(const std::string& word) {
+    std::vector<std::string> spellings = {""};
+    for (const char letter : word) {
+        std::vector<std::string> longer;
+        for (const std::string& start : spellings)
+            for (const int up : {0, 1})
+                if (up == 0 || std::isalpha(static_cast<unsigned char>(letter)))
+                    longer.push_back(start + static_cast<char>(up ? std::toupper(letter) : letter));
+        spellings = std::move(longer);
+    }
+    return spellings;
+}
+
+// Finding the file of each spelling looks through its directory, here of a few thousand animations: the engine used to
+// take 43 s over these 32,768 spellings, under no deadline.
+TEST(LoadBoundTest, AnMD5ModelOfCountlessSpellingsKeepsToTheDeadline) {
+    MD5Files files;
+    files.wrapper = "mesh hero.md5mesh\nmtllib hero.mtl\n";
+    for (const std::string& directory : letterCases("anims"))
+        for (const std::string& name : letterCases("walk"))
+            for (const std::string& extension : letterCases("md5anim"))
+                files.wrapper += "anim " + directory + "/" + name + "." + extension + "\n";
+    ASSERT_LT(files.wrapper.size(), size_t{1} << 20);
+    TempDir directory;
+    for (int i = 0; i < 3000; ++i)
+        directory.write("models/anims/other" + std::to_string(i) + ".md5anim", "");
+    const EngineLoad load = loadInOwnEngine(files.write(directory));
+    if (!load.loaded) {
+        EXPECT_EQ(load.linesWith("Failed parsing main header: Loading the file takes longer than 10 s"), 1u)
+            << load.output;
+    }
+    EXPECT_LT(load.time, MOST_LOAD_TIME + 1s);
 }
 
 } // namespace
