@@ -175,10 +175,30 @@ TEST(LoadBoundTest, HullsOfManyFacesAreBoundedByTheirSteps) {
     }
 }
 
+/// An FBX 6 file whose take moves its one mesh by `numberCount` numbers that are all 0, half of them times and half
+/// values.
+std::string fbx6Take(uint32_t numberCount) {
+    using Record = FBXFile::Record;
+    FBX6File file = fbx6MeshFile("Hip", FBXFile::triangle());
+    const Record x{"Channel",
+                   {"X"s},
+                   {{"Default", {0.0}},
+                    {"KeyVer", {4005}},
+                    {"KeyCount", {int32_t(numberCount / 2)}},
+                    {"Key", {FBXFile::Zeros{numberCount}}}}};
+    const Record transform{"Channel", {"Transform"s}, {{"Channel", {"T"s}, {x, {"LayerType", {1}}}}}};
+    const Record take{
+        "Take",
+        {"Walk"s},
+        {{"LocalTime", {int64_t{0}, FBXFile::SECOND}}, {"Model", {"Model::Hip"s}, {{"Version", {1.1}}, transform}}}};
+    file.sections.push_back({"Takes", {}, {{"Current", {"Walk"s}}, take}});
+    return file.binary();
+}
+
 // What the parse decodes counts: one-byte elements widened to eight, keys made while their times and values are still
-// held, and points and corners copied from the arrays that hold them. The engine used to reach 1,171 and 1,285 MiB
-// over the first two, and to load the second, and about 500 MiB over the others, as it did over an array whose data
-// goes on beyond what it says it holds, which grew past its room.
+// held, and points, corners and FBX 6 keys copied from the arrays that hold them. The engine used to reach 1,171 and
+// 1,285 MiB over the first two, and to load the second, and 420 to 510 MiB over the others, as it did over an array
+// whose data goes on beyond what it says it holds, which grew past its room.
 TEST(LoadBoundTest, WhatTheParseDecodesIsCharged) {
     constexpr uint32_t FLOATS = 63'000'000;
     FBXFile wide;
@@ -196,14 +216,15 @@ TEST(LoadBoundTest, WhatTheParseDecodesIsCharged) {
                 {{"Vertices", {FBXFile::Zeros{FLOATS, 40'000}}}, {"PolygonVertexIndex", {FBXFile::Ints{0, 1, ~2}}}});
     TempDir files;
     const char* const tooLarge = "Failed to initialize fbxImporter: Loading the file needs more than";
-    for (const auto& [name, file, refusal] :
-         {std::tuple{"wide.fbx", wide, tooLarge},
-          {"keys.fbx", keys, tooLarge},
-          {"points.fbx", points, tooLarge},
-          {"corners.fbx", corners, tooLarge},
-          {"longer.fbx", longer, "Failed to initialize fbxImporter: The array Vertices is not as long as it says"}}) {
+    for (const auto& [name, bytes, refusal] :
+         {std::tuple{"wide.fbx", wide.binary(), tooLarge},
+          {"keys.fbx", keys.binary(), tooLarge},
+          {"points.fbx", points.binary(), tooLarge},
+          {"corners.fbx", corners.binary(), tooLarge},
+          {"longer.fbx", longer.binary(),
+           "Failed to initialize fbxImporter: The array Vertices is not as long as it says"},
+          {"keys6.fbx", fbx6Take(30'000'000), tooLarge}}) {
         SCOPED_TRACE(name);
-        const std::string bytes = file.binary();
         ASSERT_LT(bytes.size(), size_t{1} << 20);
         const EngineLoad load = loadInOwnEngine(files.write(name, bytes));
         EXPECT_FALSE(load.loaded);
