@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 // Files under a megabyte that are ordinary, or that ask the engine for far more than they hold, each loaded from a
 // script by the real executable in an engine of its own: the ordinary ones load, the others are refused, or loaded,
@@ -173,23 +175,60 @@ TEST(LoadBoundTest, HullsOfManyFacesAreBoundedByTheirSteps) {
     }
 }
 
-// What the parse decodes counts: one-byte elements widened to eight, and keys made while their times and values are
-// still held. The engine used to reach 1,171 and 1,285 MiB over these, and to load the second.
+/// An FBX 6 file whose take moves its one mesh by `numberCount` numbers that are all 0, half of them times and half
+/// values.
+std::string fbx6Take(uint32_t numberCount) {
+    using Record = FBXFile::Record;
+    FBX6File file = fbx6MeshFile("Hip", FBXFile::triangle());
+    const Record x{"Channel",
+                   {"X"s},
+                   {{"Default", {0.0}},
+                    {"KeyVer", {4005}},
+                    {"KeyCount", {int32_t(numberCount / 2)}},
+                    {"Key", {FBXFile::Zeros{numberCount}}}}};
+    const Record transform{"Channel", {"Transform"s}, {{"Channel", {"T"s}, {x, {"LayerType", {1}}}}}};
+    const Record take{
+        "Take",
+        {"Walk"s},
+        {{"LocalTime", {int64_t{0}, FBXFile::SECOND}}, {"Model", {"Model::Hip"s}, {{"Version", {1.1}}, transform}}}};
+    file.sections.push_back({"Takes", {}, {{"Current", {"Walk"s}}, take}});
+    return file.binary();
+}
+
+// What the parse decodes counts: one-byte elements widened to eight, keys made while their times and values are still
+// held, and points, corners and FBX 6 keys copied from the arrays that hold them. The engine used to reach 1,171 and
+// 1,285 MiB over the first two, and to load the second, and 420 to 510 MiB over the others, as it did over an array
+// whose data goes on beyond what it says it holds, which grew past its room.
 TEST(LoadBoundTest, WhatTheParseDecodesIsCharged) {
+    constexpr uint32_t FLOATS = 63'000'000;
     FBXFile wide;
     wide.add("AnimationCurve", "", "", {}, {{"KeyTime", {FBXFile::Zeros{150'000'000}}}});
     FBXFile keys;
     keys.add("AnimationCurve", "", "", {},
              {{"KeyTime", {FBXFile::Zeros{30'000'000}}}, {"KeyValueFloat", {FBXFile::Zeros{30'000'000}}}});
+    FBXFile points;
+    points.mesh("Points", {{"Vertices", {FBXFile::Zeros{FLOATS}}}, {"PolygonVertexIndex", {FBXFile::Ints{0, 1, ~2}}}});
+    FBXFile corners;
+    corners.mesh("Corners",
+                 {{"Vertices", {FBXFile::Reals{0, 0, 0}}}, {"PolygonVertexIndex", {FBXFile::Zeros{FLOATS}}}});
+    FBXFile longer;
+    longer.mesh("Longer",
+                {{"Vertices", {FBXFile::Zeros{FLOATS, 40'000}}}, {"PolygonVertexIndex", {FBXFile::Ints{0, 1, ~2}}}});
     TempDir files;
-    for (const auto& [name, file] : {std::pair{"wide.fbx", wide}, {"keys.fbx", keys}}) {
+    const char* const tooLarge = "Failed to initialize fbxImporter: Loading the file needs more than";
+    for (const auto& [name, bytes, refusal] :
+         {std::tuple{"wide.fbx", wide.binary(), tooLarge},
+          {"keys.fbx", keys.binary(), tooLarge},
+          {"points.fbx", points.binary(), tooLarge},
+          {"corners.fbx", corners.binary(), tooLarge},
+          {"longer.fbx", longer.binary(),
+           "Failed to initialize fbxImporter: The array Vertices is not as long as it says"},
+          {"keys6.fbx", fbx6Take(30'000'000), tooLarge}}) {
         SCOPED_TRACE(name);
-        const std::string bytes = file.binary();
         ASSERT_LT(bytes.size(), size_t{1} << 20);
         const EngineLoad load = loadInOwnEngine(files.write(name, bytes));
         EXPECT_FALSE(load.loaded);
-        EXPECT_EQ(load.linesWith("Failed to initialize fbxImporter: Loading the file needs more than"), 1u)
-            << load.output;
+        EXPECT_EQ(load.linesWith(refusal), 1u) << load.output;
         expectWithinBounds(load);
     }
 }
@@ -234,6 +273,41 @@ TEST(LoadBoundTest, AnMD5AnimationNamedByManySpellingsIsReadOnce) {
     const EngineLoad load = loadInOwnEngine(files.write(directory));
     EXPECT_TRUE(load.loaded) << load.output;
     expectWithinBounds(load);
+}
+
+/// `word` in every mix of letter cases.
+std::vector<std::string> letterCases(const std::string& word) {
+    std::vector<std::string> spellings = {""};
+    for (const char letter : word) {
+        std::vector<std::string> longer;
+        for (const std::string& start : spellings)
+            for (const int up : {0, 1})
+                if (up == 0 || std::isalpha(static_cast<unsigned char>(letter)))
+                    longer.push_back(start + static_cast<char>(up ? std::toupper(letter) : letter));
+        spellings = std::move(longer);
+    }
+    return spellings;
+}
+
+// Finding the file of each spelling looks through its directory, here of a few thousand animations: the engine used to
+// take 43 s over these 32,768 spellings, under no deadline.
+TEST(LoadBoundTest, AnMD5ModelOfCountlessSpellingsKeepsToTheDeadline) {
+    MD5Files files;
+    files.wrapper = "mesh hero.md5mesh\nmtllib hero.mtl\n";
+    for (const std::string& directory : letterCases("anims"))
+        for (const std::string& name : letterCases("walk"))
+            for (const std::string& extension : letterCases("md5anim"))
+                files.wrapper += "anim " + directory + "/" + name + "." + extension + "\n";
+    ASSERT_LT(files.wrapper.size(), size_t{1} << 20);
+    TempDir directory;
+    for (int i = 0; i < 3000; ++i)
+        directory.write("models/anims/other" + std::to_string(i) + ".md5anim", "");
+    const EngineLoad load = loadInOwnEngine(files.write(directory));
+    if (!load.loaded) {
+        EXPECT_EQ(load.linesWith("Failed parsing main header: Loading the file takes longer than 10 s"), 1u)
+            << load.output;
+    }
+    EXPECT_LT(load.time, MOST_LOAD_TIME + 1s);
 }
 
 } // namespace

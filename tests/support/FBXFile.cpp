@@ -79,7 +79,7 @@ struct TextWriter {
 
     void writeValue(FBXFile::Zeros zeros) {
         out << '*' << zeros.count << " {\na: ";
-        for (uint32_t i = 0; i < zeros.count; ++i)
+        for (uint32_t i = 0; i < zeros.count + zeros.beyond; ++i)
             out << (i == 0 ? "0" : ",0");
         out << "\n}";
     }
@@ -133,7 +133,9 @@ struct BinaryWriter {
         writeArray((std::is_integral_v<T> ? "il" : "fd")[sizeof(T) == 8], array.size(), std::move(bytes));
     }
 
-    void writeValue(FBXFile::Zeros zeros) { writeArray('b', zeros.count, std::string(zeros.count, '\0')); }
+    void writeValue(FBXFile::Zeros zeros) {
+        writeArray('b', zeros.count, std::string(size_t{zeros.count} + zeros.beyond, '\0'));
+    }
 
     void writeArray(char type, size_t count, std::string bytes) {
         if (form.compress) {

@@ -27,9 +27,10 @@ public:
     static constexpr double SECOND = 46'186'158'000.0;
 
     /// An array of `count` one-byte elements that are all 0, as a binary file stores booleans, deflated when the file
-    /// is compressed. A text file writes the zeros as numbers.
+    /// is compressed, and `beyond` more zeros than it says it holds. A text file writes the zeros as numbers.
     struct Zeros {
         uint32_t count;
+        uint32_t beyond = 0;
 
         bool operator==(const Zeros&) const = default;
     };

@@ -28,6 +28,9 @@ public:
             return false;
         return std::ranges::all_of(animationFiles, [this](const String& file) {
             const String name = file.view().substr(0, file.findLast('.'));
+            // Finding the file of a spelling may look through its directory, and a model may name thousands.
+            if (const LoadBudget* load = LoadBudget::current())
+                load->checkTime();
             // One file named by several spellings is read once, and its animation shown by each name.
             const std::string identity = identityOf(pathOf(file));
             if (const auto known = animationsRead.find(identity); known != animationsRead.end()) {

@@ -444,11 +444,16 @@ FBXKeys readFBX6Keys(const FBXRecord& channel) {
     std::vector<double> decoded;
     KeyTokens tokens(channel["Key"], decoded);
     FBXKeys keys;
-    // Each key takes two numbers at least, which bounds what a count in the file can ask for.
-    const auto reserved = static_cast<size_t>(
-        std::clamp<int64_t>(channel["KeyCount"].integer(), 0, static_cast<int64_t>(tokens.bound() / 2)));
-    keys.times.reserve(reserved);
-    keys.values.reserve(reserved);
+    // Each key takes two numbers at least, which bounds what a count in the file can ask for. Where there are more keys
+    // than it says, the times and values move once, to room for as many as the numbers can make; the load is charged
+    // with both rooms, which are held beside the numbers that the keys are read from.
+    const size_t most = tokens.bound() / 2;
+    const auto expected =
+        static_cast<size_t>(std::clamp<int64_t>(channel["KeyCount"].integer(), 0, static_cast<int64_t>(most)));
+    if (LoadBudget* load = LoadBudget::current())
+        load->takeBytes((expected + most) * (sizeof(int64_t) + sizeof(float)));
+    keys.times.reserve(expected);
+    keys.values.reserve(expected);
     for (Token time; (time = tokens.next()).kind != Token::Kind::End;) {
         if (!time.isNumber())
             continue; // What is left of a key of a kind not known here.
@@ -456,6 +461,10 @@ FBXKeys readFBX6Keys(const FBXRecord& channel) {
         if (!value.isNumber())
             break;
         tokens.next();
+        if (keys.times.size() == keys.times.capacity()) {
+            keys.times.reserve(most);
+            keys.values.reserve(most);
+        }
         appendKey(keys, time.ticks, static_cast<float>(value.number), readShape(tokens));
     }
     return keys;

@@ -1,5 +1,6 @@
 #include "loaders/fbx/file/FBXObjects.h"
 
+#include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/file/FBXKeys.h"
 
 #include <algorithm>
@@ -34,10 +35,18 @@ Enum enumProperty(const FBXProperties& properties, std::string_view name) {
     return static_cast<Enum>(static_cast<int32_t>(properties.integer(name)));
 }
 
+/// Charges the load, if there is one, with what the parse builds from an array that it has decoded, since both are held
+/// at once.
+void chargeCopy(uint64_t bytes) {
+    if (LoadBudget* load = LoadBudget::current())
+        load->takeBytes(bytes);
+}
+
 /// Packs each `WIDTH` numbers of an array into a `T`. An incomplete last one is dropped.
 template <class T, size_t WIDTH>
 std::vector<T> readTuples(const FBXRecord& record) {
     const std::vector<float> numbers = record.array<float>();
+    chargeCopy(numbers.size() / WIDTH * sizeof(T));
     std::vector<T> tuples(numbers.size() / WIDTH);
     for (size_t i = 0; i < tuples.size(); ++i) {
         std::array<float, WIDTH> tuple;
@@ -85,6 +94,7 @@ std::optional<LayerElement<int32_t>> readMaterialElement(const FBXRecord* record
 
 void readPolygons(const FBXRecord& record, ImportedMesh& mesh) {
     const std::vector<int32_t> indices = record.array<int32_t>();
+    chargeCopy(indices.size() * sizeof(uint32_t) + indices.size() / 3 * sizeof(uint32_t));
     mesh.polygonVertices.reserve(indices.size());
     mesh.polygonEnds.reserve(indices.size() / 3);
     for (const int32_t index : indices) {

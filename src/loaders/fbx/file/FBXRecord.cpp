@@ -82,11 +82,19 @@ private:
     char piece[32768];
 };
 
+/// False, with no more than `array.count` elements taken, if the data goes on beyond them: the elements have room for
+/// that many, and one piece more would make them move to twice the room.
 template <class T>
-void appendDeflated(const FBXValue& array, std::vector<T>& out) {
+bool appendDeflated(const FBXValue& array, std::vector<T>& out) {
     Inflater inflater(array.bytes);
-    for (std::string_view piece; out.size() <= array.count && !(piece = inflater.nextPiece()).empty();)
-        appendBinary(array, piece, out);
+    const size_t elementSize = FBXValue::elementSize(array.elementType);
+    for (std::string_view piece; !(piece = inflater.nextPiece()).empty();) {
+        const size_t room = (array.count - out.size()) * elementSize;
+        appendBinary(array, piece.substr(0, room), out);
+        if (piece.size() > room)
+            return false;
+    }
+    return true;
 }
 
 bool isSeparator(char c) {
@@ -197,13 +205,14 @@ std::vector<T> FBXRecord::array() const {
     if (LoadBudget* load = LoadBudget::current())
         load->takeBytes(uint64_t{value.count} * sizeof(T));
     elements.reserve(value.count);
+    bool holdsItsCount = true;
     switch (value.type) {
     case FBXValue::Type::TextArray: appendText(value.bytes, elements); break;
     case FBXValue::Type::RawArray: appendBinary(value, value.bytes, elements); break;
-    case FBXValue::Type::DeflatedArray: appendDeflated(value, elements); break;
+    case FBXValue::Type::DeflatedArray: holdsItsCount = appendDeflated(value, elements); break;
     default: throw ImportError(concat(name, " is not an array"));
     }
-    if (elements.size() != value.count)
+    if (!holdsItsCount || elements.size() != value.count)
         throw ImportError(concat("The array ", name, " is not as long as it says"));
     return elements;
 }
