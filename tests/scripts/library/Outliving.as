@@ -210,6 +210,65 @@ void storesWhileTheOldHandleChangesItsContainer() {
     }
 }
 
+/// Goes without running script code, unlike the classes derived from it.
+class Plain {
+    int tag;
+
+    Plain() {}
+    Plain(int t) { tag = t; }
+}
+
+/// Runs `onLeaving` as it goes, by a destructor of its own.
+class DyingPlain : Plain {
+    ~DyingPlain() { run(onLeaving); }
+}
+
+class Dying {
+    ~Dying() { run(onLeaving); }
+}
+
+/// Runs `onLeaving` as it goes, by a member's destructor.
+class PlainHoldingDying : Plain {
+    Dying member;
+}
+
+Array<Plain@>@ plains;
+
+/// `@plains[0] = x` where the old object is of a class that runs no script code as it goes, or of one derived from it
+/// that does and changes the array meanwhile: the new handle is stored, and the change comes after.
+void storesOverObjectsOfDerivedClasses() {
+    const Array<Action@> changes = {
+        function() { plains.resize(200); },
+        function() { plains.removeAt(0); },
+        function() { @plains = null; }
+    };
+    for (uint change = 0; change < changes.length(); ++change)
+        for (int kind = 0; kind < 3; ++kind) {
+            Plain@ first;
+            if (kind == 0)
+                @first = Plain(1);
+            else if (kind == 1)
+                @first = DyingPlain();
+            else
+                @first = PlainHoldingDying();
+            @plains = {first, Plain(2)};
+            @first = null;
+            @onLeaving = changes[change];
+            tryTo(function() {
+                @plains[0] = Plain(7);
+                check(plains !is null && plains[0].tag == 7, "the store");
+                // The array's next operation lets go of the old object.
+                plains.reverse();
+            });
+            @onLeaving = null;
+            int tags = 0;
+            for (uint i = 0; plains !is null && i < plains.length(); ++i)
+                tags += plains[i] is null ? 0 : plains[i].tag;
+            check(tags == 0 || tags == 2 || tags == 9, "the array after change " + change + " over kind " + kind);
+            @plains = null;
+        }
+}
+
 /// Reads what it is assigned from once what a Key does when copied is done. Its tag is in an array, whose native
 /// code notices when that has gone.
 class Copied {
@@ -629,6 +688,7 @@ void test() {
     checkLeavesNothing(indexingAKeyThatItsCopyInserts, "indexing a key that its copy inserts");
     checkLeavesNothing(dictionaryConversions, "dictionary conversions");
     checkLeavesNothing(storesWhileTheOldHandleChangesItsContainer, "stores while the old handle changes its container");
+    checkLeavesNothing(storesOverObjectsOfDerivedClasses, "stores over objects of derived classes");
     checkLeavesNothing(copiesOfAnElementThatItsContainerLets, "copies of an element that its container lets go");
     checkLeavesNothing(dictionaryAssignmentsToAValueThatGoes, "dictionary assignments to a value that goes");
     checkLeavesNothing(dictionaryAssignmentsWhoseArgumentGoes, "dictionary assignments whose argument goes");

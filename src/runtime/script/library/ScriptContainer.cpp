@@ -3,6 +3,7 @@
 #include "runtime/script/ScriptClass.h"
 #include "runtime/script/library/DictionaryValue.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +13,44 @@ namespace Zorvik {
 namespace {
 
 constexpr asPWORD SUBTYPES_USER_DATA = 1000;
+/// What a script class was judged to be, so that each is judged once: 1 for a class that lets go of its objects
+/// quietly, 2 for one that may not.
+constexpr asPWORD QUIET_USER_DATA = 1004;
+
+/// Whether destroying an object of this script class runs no script code: neither it nor a class that it derives from
+/// has a destructor, and each member is a number, a `String`, a plain value or an object of such a class.
+bool destroysQuietly(const asITypeInfo& objectClass, int depth = 0) {
+    // Members of a script class by value nest only so far, as no class holds itself.
+    if (depth > 32)
+        return false;
+    for (const asITypeInfo* base = &objectClass; base; base = base->GetBaseType())
+        for (asUINT i = 0; i < base->GetBehaviourCount(); ++i) {
+            asEBehaviours behaviour{};
+            base->GetBehaviourByIndex(i, &behaviour);
+            if (behaviour == asBEHAVE_DESTRUCT)
+                return false;
+        }
+    asIScriptEngine& engine = *objectClass.GetEngine();
+    for (asUINT i = 0; i < objectClass.GetPropertyCount(); ++i) {
+        int typeId = 0;
+        objectClass.GetProperty(i, nullptr, &typeId);
+        if (!(typeId & asTYPEID_MASK_OBJECT))
+            continue;
+        if ((typeId & ~(asTYPEID_OBJHANDLE | asTYPEID_HANDLETOCONST)) == engine.GetStringFactoryReturnTypeId())
+            continue;
+        if (typeId & asTYPEID_OBJHANDLE)
+            return false;
+        const asITypeInfo* member = engine.GetTypeInfoById(typeId);
+        const asDWORD flags = member ? member->GetFlags() : 0;
+        if (flags & asOBJ_SCRIPT_OBJECT) {
+            if (!destroysQuietly(*member, depth + 1))
+                return false;
+        } else if (!((flags & asOBJ_VALUE) && (flags & asOBJ_POD))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -103,7 +142,23 @@ ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subt
 }
 
 ScriptContainer::~ScriptContainer() {
+    if (judged.objectClass)
+        judged.objectClass->Release();
     type->Release();
+}
+
+bool ScriptContainer::judge(asITypeInfo& objectClass) const {
+    const auto verdict = reinterpret_cast<uintptr_t>(objectClass.GetUserData(QUIET_USER_DATA));
+    bool quiet = verdict == 1;
+    if (verdict == 0) {
+        quiet = destroysQuietly(objectClass);
+        objectClass.SetUserData(reinterpret_cast<void*>(uintptr_t{quiet ? 1U : 2U}), QUIET_USER_DATA);
+    }
+    objectClass.AddRef();
+    if (judged.objectClass)
+        judged.objectClass->Release();
+    judged = {&objectClass, quiet};
+    return quiet;
 }
 
 void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHeld) const {

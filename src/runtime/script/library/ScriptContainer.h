@@ -31,7 +31,8 @@ namespace Zorvik {
 /// - Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still
 ///   holds it, and that object's destructor may change the container. So indexing that may store holds the handle's
 ///   object, until the container's next operation or the end of the loans: no script code runs while the engine
-///   stores, and the object that the store replaced goes then.
+///   stores, and the object that the store replaced goes then. An object of a script class that runs no script code
+///   as it goes needs no hold, which spares a loop over such handles two reference counts an element.
 /// Numbers lend nothing: the engine uses them at once. What a container that has lent nothing lets go of goes at once.
 class ScriptContainer : public ScriptCounted {
 public:
@@ -110,7 +111,7 @@ protected:
             return type.valueIn(slot);
         }
         loan.take();
-        if (access == Access::Write && type.isHandle())
+        if (access == Access::Write && type.isHandle() && !letsGoQuietly(type, slot))
             hold(type, slot, lastStillHeld);
         return type.valueIn(slot);
     }
@@ -143,6 +144,20 @@ private:
 
     static const Subtypes* subtypesOf(asITypeInfo& type);
     bool announce();
+    /// Whether letting go of the object of the handle in a slot runs no script code, so that the engine may store into
+    /// the slot without a hold: its class and those it derives from have no destructor, and its members run no script
+    /// code as they go.
+    [[nodiscard]] bool letsGoQuietly(const ElementType& type, const void* slot) const {
+        if (!type.isScriptClass())
+            return false;
+        const auto* object = static_cast<const asIScriptObject*>(type.load(slot).object);
+        if (!object)
+            return false;
+        asITypeInfo* objectClass = object->GetObjectType();
+        return objectClass == judged.objectClass ? judged.quiet : judge(*objectClass);
+    }
+    /// Judges a class for `letsGoQuietly` and remembers it.
+    bool judge(asITypeInfo& objectClass) const;
     /// Holds the object of a handle that indexing lends for storing.
     void hold(const ElementType& type, void* slot, bool lastStillHeld) const;
     /// Lets go of what `hold` holds, which may run script code.
@@ -157,6 +172,13 @@ private:
         size_t kept = 0;
     };
 
+    /// The class that `letsGoQuietly` judged last, which the container holds a reference to, so that no other class
+    /// takes its address while it is remembered.
+    struct Judged {
+        asITypeInfo* objectClass = nullptr;
+        bool quiet = false;
+    };
+
     asITypeInfo* type;
     const Subtypes* subtypes;
     mutable Walk* walk = nullptr;
@@ -164,6 +186,7 @@ private:
     mutable Lending::Mark lentMark = 0;
     mutable Lending::Loan loan;
     mutable Held held;
+    mutable Judged judged;
 };
 
 } // namespace Zorvik
