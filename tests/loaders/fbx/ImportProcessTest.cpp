@@ -5,6 +5,7 @@
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "support/AssimpReference.h"
 #include "support/Files.h"
+#include "support/LargestAllocation.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -139,19 +140,27 @@ TEST(ImportWatchTest, TheReplyTakesNoMoreThanItsLimit) {
 }
 
 // A reply is held as it comes, not in room for all that it may grow to: the limit of a large file's import, 3 GB for
-// one of 45 MB, used to be taken at once, and an engine under a smaller data limit failed to load it.
+// one of 45 MB, used to be taken at once, and an engine under a smaller data limit failed to load it. A sanitizer maps
+// far more than a data limit lets a process have, so under one the largest block is watched instead.
 TEST(ImportWatchTest, TheReplyGrowsAsItComes) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "The sanitizers map far more than a data limit lets a process have";
-#endif
     constexpr size_t REPLY_SIZE = 70'000'000;
+    constexpr uint64_t CAP = uint64_t{3} << 30;
+    constexpr rlim_t DATA_LIMIT = rlim_t{1} << 30;
+    const std::string command = "head -c " + std::to_string(REPLY_SIZE) + " /dev/zero";
+    if (LargestAllocation::canWatch()) {
+        LargestAllocation::watch();
+        const Watched watched = watchCommand(command, CAP, 9s);
+        EXPECT_EQ(watched.error, "");
+        EXPECT_EQ(watched.reply.size(), REPLY_SIZE);
+        EXPECT_LT(LargestAllocation::seen(), DATA_LIMIT);
+        return;
+    }
     const pid_t engine = fork();
     ASSERT_GE(engine, 0);
     if (engine == 0) {
-        const rlimit data = {rlim_t{1} << 30, rlim_t{1} << 30};
+        const rlimit data = {DATA_LIMIT, DATA_LIMIT};
         setrlimit(RLIMIT_DATA, &data);
-        const Watched watched =
-            watchCommand("head -c " + std::to_string(REPLY_SIZE) + " /dev/zero", uint64_t{3} << 30, 9s);
+        const Watched watched = watchCommand(command, CAP, 9s);
         _exit(watched.error.empty() && watched.reply.size() == REPLY_SIZE ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     int status = 0;

@@ -4,17 +4,12 @@
 #include "scene/Scene.h"
 #include "support/A3DSFiles.h"
 #include "support/FBXFile.h"
+#include "support/LargestAllocation.h"
 #include "support/MD5Files.h"
 #include "support/PoolFixture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <random>
-
-/// Only there when a sanitizer is linked in.
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizers chose the name.
-extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                                       void (*)(const volatile void*));
 
 namespace Zorvik::Test {
 namespace {
@@ -134,19 +129,6 @@ constexpr unsigned MUTATIONS = 400;
 /// No sample is larger than a few kilobytes.
 constexpr size_t MAX_ALLOCATION = size_t{64} << 20;
 
-std::atomic<size_t> largestAllocation;
-
-void watchAllocations() {
-    const auto onAllocate = [](const volatile void*, size_t size) {
-        if (size > largestAllocation)
-            largestAllocation = size;
-    };
-    [[maybe_unused]] static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks &&
-        __sanitizer_install_malloc_and_free_hooks(onAllocate, [](const volatile void*) {});
-    largestAllocation = 0;
-}
-
 /// Overwrites a few short runs, half of them among the first bytes where the sizes tend to be.
 std::string mutated(std::string file, unsigned seed) {
     constexpr size_t HEADER_BYTES = 64;
@@ -170,9 +152,9 @@ protected:
     bool load(std::string_view bytes) {
         const String name = write(format.fileName, bytes);
         log.clear();
-        watchAllocations();
+        LargestAllocation::watch();
         const bool loaded = format.load(*pool, name);
-        EXPECT_LE(largestAllocation, MAX_ALLOCATION);
+        EXPECT_LE(LargestAllocation::seen(), MAX_ALLOCATION);
         return loaded;
     }
 
@@ -212,11 +194,11 @@ TEST_F(HostileFilesTest, AnImageThatAnnouncesAHugeSizeGetsNoMemory) {
     std::string jpeg = picture("-interlace Plane JPEG");
     jpeg.replace(jpeg.find("\xFF\xC2") + 5, 4, "\x20\x20\x20\x20");
 
-    watchAllocations();
+    LargestAllocation::watch();
     EXPECT_FALSE(pool->get(write("a.png", png)));
     EXPECT_FALSE(pool->get(write("a.jpg", jpeg)));
     EXPECT_FALSE(pool->get(write("a.tga", targaFile(30000, 30000, "\xFFrgb", true))));
-    EXPECT_LE(largestAllocation, MAX_ALLOCATION);
+    EXPECT_LE(LargestAllocation::seen(), MAX_ALLOCATION);
 }
 
 } // namespace
