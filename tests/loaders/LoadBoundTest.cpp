@@ -21,17 +21,10 @@ using namespace std::chrono;
 using namespace std::string_literals;
 using testing::HasSubstr;
 
-constexpr size_t MAX_ENGINE_PEAK = size_t{300} << 20;
-
+// Everything is slower under a sanitizer.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Freed memory is held back for a while, every block has guards around it, and everything is slower. The import
-// process is larger too, and may break its own limit before the engine builds anything.
-constexpr const char* LARGER_IMPORT = "Failed to initialize fbxImporter: Importing the file needs more than";
-constexpr bool PEAK_IS_THE_ENGINES = false;
 constexpr milliseconds MOST_LOAD_TIME{30000};
 #else
-constexpr const char* LARGER_IMPORT = nullptr;
-constexpr bool PEAK_IS_THE_ENGINES = true;
 constexpr milliseconds MOST_LOAD_TIME{10000};
 #endif
 

@@ -6,6 +6,20 @@
 
 namespace Zorvik::Test {
 
+/// The most that the engine's process may reach while it loads a file under a megabyte.
+constexpr size_t MAX_ENGINE_PEAK = size_t{300} << 20;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Freed memory is held back for a while and every block has guards around it, so the process's peak isn't what the
+// engine holds. The import process is larger too, and may break its own limit, with this error, before the engine
+// builds anything.
+constexpr bool PEAK_IS_THE_ENGINES = false;
+constexpr const char* LARGER_IMPORT = "Failed to initialize fbxImporter: Importing the file needs more than";
+#else
+constexpr bool PEAK_IS_THE_ENGINES = true;
+constexpr const char* LARGER_IMPORT = nullptr;
+#endif
+
 /// What the real executable made of loading one file from a script, in an engine of its own.
 struct EngineLoad {
     bool loaded = false;

@@ -1,3 +1,4 @@
+#include "support/EngineLoad.h"
 #include "support/FBXFile.h"
 #include "support/Files.h"
 #include "support/ScriptProcess.h"
@@ -20,19 +21,11 @@ using namespace std::chrono;
 using namespace std::string_literals;
 using testing::HasSubstr;
 
-constexpr size_t MAX_ENGINE_PEAK = size_t{300} << 20;
-
-// The import process of a sanitized build is larger, and may break its own limit before the engine builds anything.
-// Both are slower.
+// Everything is slower under a sanitizer.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr const char* LARGER_IMPORT = "Failed to initialize fbxImporter: Importing the file needs more than";
 constexpr seconds QUICK_LOAD{8};
-// Freed memory is held back for a while, and every block has guards around it.
-constexpr bool PEAK_IS_THE_ENGINES = false;
 #else
-constexpr const char* LARGER_IMPORT = nullptr;
 constexpr seconds QUICK_LOAD{3};
-constexpr bool PEAK_IS_THE_ENGINES = true;
 #endif
 
 struct Point {

@@ -79,6 +79,15 @@ EngineRun runEngine(TempDir& files, const std::string& setUp, const std::string&
 
 constexpr size_t MIB = size_t{1} << 20;
 
+/// The warnings in an engine's output that hold `text`.
+size_t warningsIn(const std::string& output, const std::string& text = {}) {
+    std::istringstream lines(output);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.starts_with("WARNING - ") && line.find(text) != std::string::npos;
+    return count;
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // Freed memory is held back for a while, so that letting it go lowers no peak.
 constexpr bool PEAK_FOLLOWS_WHAT_IS_FREED = false;
@@ -146,12 +155,7 @@ TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTheLargestImage) {
                                         "\");\n"
                                         "    echo(model is null ? \"refused\" : \"loaded\");\n");
     EXPECT_THAT(run.output, HasSubstr("loaded"));
-    std::istringstream lines(run.output);
-    int warnings = 0;
-    for (std::string line; std::getline(lines, line);)
-        warnings +=
-            line.starts_with("WARNING - ") && line.find("walls.3ds: its textures take more than") != std::string::npos;
-    EXPECT_EQ(warnings, 1) << run.output;
+    EXPECT_EQ(warningsIn(run.output, "walls.3ds: its textures take more than"), 1u) << run.output;
     // What is kept, and one image's copies while it decodes.
     if (PEAK_FOLLOWS_WHAT_IS_FREED) {
         EXPECT_LT(run.growth, KEPT + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
@@ -198,11 +202,7 @@ TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCan
                                         std::chrono::seconds(20));
         EXPECT_THAT(run.output, HasSubstr(c.loads ? "loaded" : "refused"));
         EXPECT_LT(run.time, std::chrono::seconds(3));
-        std::istringstream lines(run.output);
-        int warnings = 0;
-        for (std::string line; std::getline(lines, line);)
-            warnings += line.starts_with("WARNING - ");
-        EXPECT_EQ(warnings, 1) << run.output;
+        EXPECT_EQ(warningsIn(run.output), 1u) << run.output;
         if (!c.loads) {
             EXPECT_THAT(run.output, HasSubstr("pages.fnt: the font names 2048 pages, more than the 256 that its "
                                               "glyphs can use"));

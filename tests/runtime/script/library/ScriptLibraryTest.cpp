@@ -166,7 +166,8 @@ TEST_F(ScriptLibraryTest, IndexingAndRemovingInALoopKeepsNoMoreThanItHolds) {
 TEST_F(ScriptLibraryTest, WhatTheOutermostFunctionRemovesAfterIndexingGoesAtOnce) {
     registerKeptCount(engine());
     // Elements that run no script code as they go, indexed and then removed by the function that the host called, in
-    // a loop, and the same one call deeper, where what was indexed may still be in use until the call returns.
+    // a loop, and the same one call deeper, where what was indexed may still be in use until the call returns. The
+    // first loop is written out, since calling `churn` would put it one call deeper.
     constexpr const char* DECLARATIONS = R"(
         Array<String> texts;
         Deque<Vector3> queue;
