@@ -111,7 +111,7 @@ std::vector<Sample> wholeScripts() {
 
 INSTANTIATE_TEST_SUITE_P(Docs, DocumentedScriptTest, testing::ValuesIn(wholeScripts()), nameOf);
 
-/// Fragments and settings can't be run, but the repository's files that they name must be there.
+/// Every sample, the fragments and settings that can't run on their own too, names only files that the repository has.
 TEST(DocumentedSamplesTest, NameOnlyFilesThatShip) {
     const std::regex repositoryPath(R"(\.\./\.\./([\w./-]*\w))");
     int named = 0;
