@@ -35,6 +35,9 @@ Everything that a script can name. How to read it:
 - A type has all the members of those that it *derives from*; they aren't listed again. Its handles convert to theirs
   by themselves, and back with `cast<T>(handle)`, which gives null for an object of another type.
 - An event takes `event += callback` and `event -= callback`.
+- Lengths are in metres, angles in radians and times in seconds, except the frame time of `control.stepped`, which is
+  in milliseconds (see the [scripting guide](scripting.md#axes-and-units)). A parameter in another unit says so in its
+  name, as `periodMs` and `fovDegrees` do. Viewports and the mouse count pixels.
 )";
 
 struct Area {

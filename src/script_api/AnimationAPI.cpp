@@ -36,16 +36,16 @@ void addFrames(ObjectAnimation& animation, const Values&... values) {
     (animation.addFrame(values), ...);
 }
 
-/// The members that come once for positions and once for rotations.
+/// The members that come once for positions and once for rotations. `key` names what one key holds.
 template <class T>
-void registerKeyFrameMethods(ScriptClass<ObjectAnimation>& type, const std::string& typeName) {
+void registerKeyFrameMethods(ScriptClass<ObjectAnimation>& type, const std::string& typeName, const std::string& key) {
     const std::string one = "const " + typeName + " &in";
     const std::string two = one + ", " + one;
-    type.method("zUInt addFrame(" + one + ")", overload<const T&>(&ObjectAnimation::addFrame))
+    type.method("zUInt addFrame(" + one + " " + key + ")", overload<const T&>(&ObjectAnimation::addFrame))
         .method("void addFrames(" + two + ")", &addFrames<T, T>)
         .method("void addFrames(" + two + ", " + one + ")", &addFrames<T, T, T>)
         .method("void addFrames(" + two + ", " + two + ")", &addFrames<T, T, T, T>)
-        .method("void addPath(" + two + ", zFloat time)",
+        .method("void addPath(" + one + " from, " + one + " to, zFloat time)",
                 overload<const T&, const T&, float>(&ObjectAnimation::addPath));
 }
 
@@ -65,12 +65,12 @@ void registerAnimations(asIScriptEngine& engine) {
                 [](ObjectAnimation& animation, zInterpolationMethod method) { animation.interpolationmethod = method; })
         .method("zFloat get_framerate()", &ObjectAnimation::get_framerate)
         .method("void set_framerate(zFloat f)", &ObjectAnimation::set_framerate)
-        .method("zUInt addFrame(const Vector3 &in, const Quaternion &in)",
+        .method("zUInt addFrame(const Vector3 &in position, const Quaternion &in rotation)",
                 overload<const Vector3&, const Quaternion&>(&ObjectAnimation::addFrame))
         .method("void removeFrame(zUInt frameNr)", &ObjectAnimation::removeFrame)
         .method("bool build(zInterpolationMethod m)", &ObjectAnimation::build);
-    registerKeyFrameMethods<Vector3>(type, "Vector3");
-    registerKeyFrameMethods<Quaternion>(type, "Quaternion");
+    registerKeyFrameMethods<Vector3>(type, "Vector3", "position");
+    registerKeyFrameMethods<Quaternion>(type, "Quaternion", "rotation");
 }
 
 void registerAnimator(asIScriptEngine& engine) {
@@ -145,9 +145,10 @@ void registerEmitterAPI(asIScriptEngine& engine) {
         .method("void randomize()", &Emitter::randomize)
         .method("void setVelocity(zFloat min, zFloat max = 0.0f, zEmitterDistribution d = EMD_UNIFORM)",
                 &Emitter::setVelocity)
-        .method("void setSpread(Vector2 &in, Vector2 &in, zEmitterDistribution dp = EMD_UNIFORM, "
-                "zEmitterDistribution da = EMD_UNKNOWN)",
-                &Emitter::setSpread)
+        .method(
+            "void setSpread(Vector2 &in minOrMean, Vector2 &in maxOrDeviation, zEmitterDistribution dp = EMD_UNIFORM, "
+            "zEmitterDistribution da = EMD_UNKNOWN)",
+            &Emitter::setSpread)
         .method("void setSpawnDistribution(zEmitterDistribution sdx, zEmitterDistribution sdy = EMD_UNKNOWN)",
                 &Emitter::setSpawnDistribution)
         .method("zEmitterType get_type()", [](const Emitter& emitter) { return emitter.type; })
@@ -178,7 +179,7 @@ void declareAnimationTypes(asIScriptEngine& engine) {
                 {{"EMD_UNKNOWN", EMD_UNKNOWN}, {"EMD_NORMAL", EMD_NORMAL}, {"EMD_UNIFORM", EMD_UNIFORM}});
 
     engine.RegisterFuncdef("void AnimEndedCallback(Entity@, Animation@+ anim)");
-    engine.RegisterFuncdef("void FrameEndedCallback(Entity@, Animation@+ anim, zUInt)");
+    engine.RegisterFuncdef("void FrameEndedCallback(Entity@, Animation@+ anim, zUInt frame)");
 }
 
 void registerAnimationAPI(asIScriptEngine& engine) {

@@ -68,11 +68,11 @@ void registerInterpolator(asIScriptEngine& engine) {
         .templateCallback("bool f(int&in, bool&out)", &acceptElement)
         .factory("Interpolator<T>@ f(int&in)", &create)
         .counted()
-        .method("const T& interpolate(zFloat t, const T &in, const T &in)",
+        .method("const T& interpolate(zFloat t, const T &in a, const T &in b)",
                 &CScriptInterpolator::interpolate<void, void>)
-        .method("const T& interpolateQuadratic(zFloat t, const T &in, const T &in, const T &in)",
+        .method("const T& interpolateQuadratic(zFloat t, const T &in a, const T &in b, const T &in c)",
                 &CScriptInterpolator::interpolate<void, void, void>)
-        .method("const T& interpolateCubic(zFloat t, const T &in, const T &in, const T& in, const T& in)",
+        .method("const T& interpolateCubic(zFloat t, const T &in a, const T &in b, const T& in c, const T& in d)",
                 &CScriptInterpolator::interpolate<void, void, void, void>);
 }
 

@@ -19,7 +19,7 @@ asIScriptEngine& scriptEngineOf(Control&) {
 void registerControlAPI(asIScriptEngine& engine) {
     ScriptClass<Control>(engine, "Control")
         .counted()
-        .method("Timer@+ createTimer(zFloat, bool)", &Control::createTimer)
+        .method("Timer@+ createTimer(zFloat periodMs, bool loop)", &Control::createTimer)
         .method("void addScene(Scene@+)", &Control::addScene)
         .method("void removeScene(Scene@+)", &Control::removeScene)
         .method("void quit()", &Control::quit)

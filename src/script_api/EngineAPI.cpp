@@ -45,14 +45,15 @@ void declareCoreTypes(asIScriptEngine& engine) {
     declareReferenceType(engine, "Timer");
     declareNoHandleType(engine, "TimerEvent");
     declareNoHandleType(engine, "ScriptEngine");
-    engine.RegisterFuncdef("void StepCallback(zFloat)");
+    engine.RegisterFuncdef("void StepCallback(zFloat elapsed)");
 }
 
 void registerCursorFunctions(asIScriptEngine& engine) {
     ScriptGlobals(engine)
         .function("void hideMouse()", [] { SDL_ShowCursor(SDL_DISABLE); })
         .function("void showMouse()", [] { SDL_ShowCursor(SDL_ENABLE); })
-        .function("void getCursorPos(zInt &out, zInt &out)", [](int32_t& x, int32_t& y) { SDL_GetMouseState(&x, &y); });
+        .function("void getCursorPos(zInt &out x, zInt &out y)",
+                  [](int32_t& x, int32_t& y) { SDL_GetMouseState(&x, &y); });
 }
 
 /// Types, enums and funcdefs. A funcdef comes after the types that it names.
@@ -64,7 +65,7 @@ void declareTypes(asIScriptEngine& engine) {
     declareInputTypes(engine);
     declareRenderTypes(engine);
     declareSceneTypes(engine);
-    engine.RegisterFuncdef("void PickingCallback(Scene@,Object@, Vector3, Vector3)");
+    engine.RegisterFuncdef("void PickingCallback(Scene@, Object@, Vector3 position, Vector3 normal)");
     declareGuiTypes(engine);
     declareLevelTypes(engine);
     declareResourceTypes(engine);

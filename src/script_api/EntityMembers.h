@@ -44,7 +44,7 @@ void registerEntityTransformMethods(ScriptClass<T>& type) {
 template <class T>
 void registerEntityMembers(ScriptClass<T>& type) {
     registerEntityTransformMethods(type.counted());
-    type.method("void lookAt(const Entity@+ entity, const Vector3& in = Vector3(0,0,1))", &Entity::lookAt)
+    type.method("void lookAt(const Entity@+ entity, const Vector3& in up = Vector3(0,0,1))", &Entity::lookAt)
         .method("Vector3 get_direction()", &Entity::get_direction)
         .method("Proxy@+ get_proxy() const", &Entity::get_proxy)
         .method("void set_proxy(Proxy@+)", &Entity::set_proxy)

@@ -37,8 +37,8 @@ void registerIKJointAPI(asIScriptEngine& engine) {
 
     // The third vector means nothing, but scripts pass it.
     registerIKJointMembers<AngularIKJoint>(engine, "AngularIKJoint")
-        .factory("AngularIKJoint@ f(Bone@+ parent, Bone@+ child, const Vector3 &in, const Vector3 &in, "
-                 "const Vector3 &in, const Vector3 &in = Vector3(), const Vector3 &in = Vector3())",
+        .factory("AngularIKJoint@ f(Bone@+ parent, Bone@+ child, const Vector3 &in pivot, const Vector3 &in axis, "
+                 "const Vector3 &in unused, const Vector3 &in lower = Vector3(), const Vector3 &in upper = Vector3())",
                  [](Bone* parent, Bone* child, Vector pivot, Vector axis, Vector, Vector lower, Vector upper) {
                      return makeShared<AngularIKJoint>(parent, child, pivot, axis, lower, upper);
                  })
@@ -49,7 +49,7 @@ void registerIKJointAPI(asIScriptEngine& engine) {
 
     registerTwistingJoint<ConeTwistIKJoint>(engine, "ConeTwistIKJoint")
         .factory<Bone*, Bone*, Vector, Vector, float, float, float, float>(
-            "ConeTwistIKJoint@ f(Bone@+ parent, Bone@+ child, const Vector3 &in, const Vector3 &in, zFloat minTwist, "
+            "ConeTwistIKJoint@ f(Bone@+ parent, Bone@+ child, const Vector3 &in pivot, const Vector3 &in axis, zFloat minTwist, "
             "zFloat maxTwist, zFloat swing1, zFloat swing2)")
         .method("void set_swingSpan1(zFloat s)", &ConeTwistIKJoint::set_swingSpan1)
         .method("zFloat get_swingSpan1() const", &ConeTwistIKJoint::get_swingSpan1)
@@ -58,7 +58,7 @@ void registerIKJointAPI(asIScriptEngine& engine) {
 
     registerTwistingJoint<HingeIKJoint>(engine, "HingeIKJoint")
         .factory<Bone*, Bone*, Vector, Vector, float, float>(
-            "HingeIKJoint@ f(Bone@+ parent, Bone@+ child, const Vector3 &in, const Vector3 &in, zFloat minTwist, "
+            "HingeIKJoint@ f(Bone@+ parent, Bone@+ child, const Vector3 &in pivot, const Vector3 &in axis, zFloat minTwist, "
             "zFloat maxTwist)");
 }
 

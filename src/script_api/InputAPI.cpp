@@ -16,16 +16,16 @@ struct EventType {
 };
 
 constexpr EventType EVENT_TYPES[] = {
-    {"KeyEvent", "KeyCallback", "zKeyCode, zByte"},
+    {"KeyEvent", "KeyCallback", "zKeyCode key, zByte repeat"},
     {"KeyStateEvent", "KeyStateCallback", "zKeyCode"},
-    {"MouseButtonEvent", "MouseButtonCallback", "zMouseButton, zInt, zInt"},
-    {"MouseMoveEvent", "MouseMoveCallback", "zInt, zInt, zInt, zInt"},
-    {"MouseWheelEvent", "MouseWheelCallback", "zInt, zInt"},
-    {"WindowResizeEvent", "WindowResizeCallback", "Window@, zUInt, zUInt"},
+    {"MouseButtonEvent", "MouseButtonCallback", "zMouseButton button, zInt x, zInt y"},
+    {"MouseMoveEvent", "MouseMoveCallback", "zInt x, zInt y, zInt dx, zInt dy"},
+    {"MouseWheelEvent", "MouseWheelCallback", "zInt x, zInt y"},
+    {"WindowResizeEvent", "WindowResizeCallback", "Window@, zUInt width, zUInt height"},
     {"WindowFocusChangedEvent", "FocusChangedCallback", "Window@, bool gotFocus"},
     {"ControllerAttachedEvent", "ControllerAttachedCallback", "GameController@"},
     {"ControllerDetachedEvent", "ControllerDetachedCallback", "GameController@"},
-    {"ControllerAxisEvent", "ControllerAxisCallback", "GameController@, zControllerAxis, zFloat"},
+    {"ControllerAxisEvent", "ControllerAxisCallback", "GameController@, zControllerAxis, zFloat value"},
     {"ControllerButtonEvent", "ControllerButtonCallback", "GameController@, zControllerButton"},
     {"ControllerRemappedEvent", "ControllerRemappedCallback", "GameController@"},
 };
@@ -140,8 +140,8 @@ void registerGameControllerAPI(asIScriptEngine& engine) {
         .counted()
         .method("bool buttonIsPressed(zControllerButton)", &GameController::buttonIsPressed)
         .method("zFloat getAxisValue(zControllerAxis)", &GameController::getAxisValue)
-        .method("void setDeadZones(zFloat)", &GameController::setDeadZones)
-        .method("void setDeadZone(zControllerAxis, zFloat)", &GameController::setDeadZone)
+        .method("void setDeadZones(zFloat size)", &GameController::setDeadZones)
+        .method("void setDeadZone(zControllerAxis, zFloat size)", &GameController::setDeadZone)
         .method("zFloat getDeadZone(zControllerAxis)", &GameController::getDeadZone)
         .method("bool isConnected()", &GameController::isConnected);
     registerControllerEventAccessors<GameController>(engine, "GameController");

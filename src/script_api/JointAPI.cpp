@@ -52,9 +52,9 @@ void registerSixDofMembers(ScriptClass<T>& type, const std::string& dof) {
 
 template <class T>
 void registerAxisPair(ScriptClass<T>& type) {
-    type.method("void setAxis1(const Vector3& in)", &T::setAxis1)
+    type.method("void setAxis1(const Vector3& in axis)", &T::setAxis1)
         .method("Vector3 getAxis1() const", &T::getAxis1)
-        .method("void setAxis2(const Vector3& in)", &T::setAxis2)
+        .method("void setAxis2(const Vector3& in axis)", &T::setAxis2)
         .method("Vector3 getAxis2() const", &T::getAxis2);
 }
 
@@ -70,14 +70,14 @@ void registerTwoAxisMembers(ScriptClass<T>& type, const std::string& dof) {
 template <class T>
 void registerAxes(ScriptClass<T>& type) {
     registerAxisPair(type);
-    type.method("void setAxis(const Vector3& in)", &T::setAxis).method("Vector3 getAxis() const", &T::getAxis1);
+    type.method("void setAxis(const Vector3& in axis)", &T::setAxis).method("Vector3 getAxis() const", &T::getAxis1);
 }
 
 template <class T>
 void registerPivots(ScriptClass<T>& type) {
-    type.method("void setPivot(const Vector3& in)", &T::setPivot)
-        .method("void setPivot1(const Vector3& in)", &T::setPivot1)
-        .method("void setPivot2(const Vector3& in)", &T::setPivot2)
+    type.method("void setPivot(const Vector3& in pivot)", &T::setPivot)
+        .method("void setPivot1(const Vector3& in pivot)", &T::setPivot1)
+        .method("void setPivot2(const Vector3& in pivot)", &T::setPivot2)
         .method("Vector3 getPivot() const", &T::getPivot1)
         .method("Vector3 getPivot1() const", &T::getPivot1)
         .method("Vector3 getPivot2() const", &T::getPivot2);
@@ -141,9 +141,9 @@ void registerGenericJoint(asIScriptEngine& engine) {
         .method("void setBouncinessAng(zFloat b, zUInt dofIndex = 0)", &GenericJoint::setBouncinessAng)
         .method("zFloat getBouncinessAng(zUInt dofIndex = 0) const", &GenericJoint::getBouncinessAng)
         .method("Vector3 getAxis(zUInt dofIndex = 0) const", &GenericJoint::getAxis)
-        .method("void setAxis(const Vector3 &in, zUInt dofIndex = 0)",
+        .method("void setAxis(const Vector3 &in axis, zUInt dofIndex = 0)",
                 overload<const Vector3&, uint32_t>(&GenericJoint::setAxis))
-        .method("void setAxis(const Vector3 &in, const Vector3 &in)",
+        .method("void setAxis(const Vector3 &in axis1, const Vector3 &in axis2)",
                 overload<const Vector3&, const Vector3&>(&GenericJoint::setAxis))
         .property("GenericAngularMotor angularmotor", &GenericJoint::angularmotor)
         .property("GenericLinearMotor linearmotor", &GenericJoint::linearmotor);
@@ -182,7 +182,8 @@ void registerConeTwistJoint(asIScriptEngine& engine) {
         .method("void enable()", &ConeTwistAngularMotor::enable)
         .method("void disable()", &ConeTwistAngularMotor::disable)
         .method("bool enabled() const", &ConeTwistAngularMotor::enabled)
-        .method("void setTargetRotation(const Quaternion &in, zFloat dt)", &ConeTwistAngularMotor::setTargetRotation)
+        .method("void setTargetRotation(const Quaternion &in rotation, zFloat dt)",
+                &ConeTwistAngularMotor::setTargetRotation)
         .method("void setMaxForce(zFloat f)", &ConeTwistAngularMotor::setMaxForce)
         .method("zFloat getMaxForce() const", &ConeTwistAngularMotor::getMaxForce);
 
@@ -299,38 +300,38 @@ void registerJointFactories(asIScriptEngine& engine) {
     using V = const Vector3&;
     ScriptClass<World>(engine, "World")
         .method("SpringHingeJoint@+ createSpringHingeJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, const Vector3& in, "
+                "const Vector3& in anchor, const Vector3& in axis1, const Vector3& in axis2, "
                 "bool connectedCollisions=false)",
                 &World::createSpringHingeJoint)
         .method("HingeJoint@+ createHingeJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, bool connectedCollisions=false)",
+                "const Vector3& in pivot, const Vector3& in axis, bool connectedCollisions=false)",
                 overload<E, E, V, V, bool>(&World::createHingeJoint))
         .method("HingeJoint@+ createHingeJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, const Vector3& in, const Vector3& in, "
+                "const Vector3& in pivot1, const Vector3& in pivot2, const Vector3& in axis1, const Vector3& in axis2, "
                 "bool connectedCollisions=false)",
                 overload<E, E, V, V, V, V, bool>(&World::createHingeJoint))
         .method("BallJoint@+ createBallJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, bool connectedCollisions=false)",
+                "const Vector3& in worldPivot, bool connectedCollisions=false)",
                 overload<E, E, V, bool>(&World::createBallJoint))
         .method("BallJoint@+ createBallJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, bool connectedCollisions=false)",
+                "const Vector3& in pivotInA, const Vector3& in pivotInB, bool connectedCollisions=false)",
                 overload<E, E, V, V, bool>(&World::createBallJoint))
         .method("SliderJoint@+ createSliderJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, bool connectedCollisions=false)",
+                "const Vector3& in axis, bool connectedCollisions=false)",
                 overload<E, E, V, bool>(&World::createSliderJoint))
         .method("SliderJoint@+ createSliderJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, bool connectedCollisions=false)",
+                "const Vector3& in pivot, const Vector3& in axis, bool connectedCollisions=false)",
                 overload<E, E, V, V, bool>(&World::createSliderJoint))
         .method("UniversalJoint@+ createUniversalJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, const Vector3& in, "
+                "const Vector3& in anchor, const Vector3& in axis1, const Vector3& in axis2, "
                 "bool connectedColisions=false)",
                 &World::createUniversalJoint)
         .method("ConeTwistJoint@+ createConeTwistJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, const Vector3& in, "
+                "const Vector3& in pivot, const Vector3& in axis1, const Vector3& in axis2, "
                 "bool connectedColisions=false)",
                 &World::createConeTwistJoint)
         .method("GearJoint@+ createGearJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, zFloat ratio=1.0, "
+                "const Vector3& in axisA, const Vector3& in axisB, zFloat ratio=1.0, "
                 "bool connectedColisions=false)",
                 &World::createGearJoint)
         .method("SpringJoint@+ createSpringJoint(Entity& ent1, Entity& ent2, "
@@ -340,7 +341,7 @@ void registerJointFactories(asIScriptEngine& engine) {
                 "bool connectedColisions=false)",
                 overload<E, E, bool>(&World::createGenericJoint))
         .method("GenericJoint@+ createGenericJoint(Entity& ent1, Entity& ent2, "
-                "const Vector3& in, const Vector3& in, bool connectedColisions=false)",
+                "const Vector3& in axis1, const Vector3& in axis2, bool connectedColisions=false)",
                 overload<E, E, V, V, bool>(&World::createGenericJoint));
 }
 

@@ -33,7 +33,7 @@ void registerLevelAPI(asIScriptEngine& engine) {
     ScriptClass<Level>(engine, "Level")
         .counted()
         .factory<Scene*>("Level@ f(Scene@+)")
-        .method("bool load(const String &in)", &Level::Load)
+        .method("bool load(const String &in file)", &Level::Load)
         .method("zUInt getCameraCount() const", &Level::getCameraCount)
         .method("Camera@+ getCamera(const String &in)", overload<const String&>(&Level::getCamera))
         .method("Camera@+ getCamera(zUInt i)", overload<uint32_t>(&Level::getCamera))
@@ -52,9 +52,9 @@ void registerObjectFactoryAPI(asIScriptEngine& engine) {
     ScriptClass<ObjectFactory>(engine, "ObjectFactory")
         .counted()
         .factory<>("ObjectFactory@ f()")
-        .factory<ResourcePool*>("ObjectFactory@ f(ResourcePool@)")
-        .method("Object@ load(const String &in)", overload<const String&>(&ObjectFactory::Load))
-        .method("Object@ load(const String &in, const String &in)",
+        .factory<ResourcePool*>("ObjectFactory@ f(ResourcePool@ pool)")
+        .method("Object@ load(const String &in file)", overload<const String&>(&ObjectFactory::Load))
+        .method("Object@ load(const String &in file, const String &in materialFile)",
                 overload<const String&, const String&>(&ObjectFactory::Load))
         .method("Object@ createCube()", &ObjectFactory::createCube)
         .method("Object@ createSphere(zUInt complexity = 3)", &ObjectFactory::createSphere)
@@ -67,7 +67,7 @@ void registerObjectFactoryAPI(asIScriptEngine& engine) {
         .method("Object@ createCylinder(zFloat radius = 1.0, zFloat length = 1.0, zUInt complexity = 15)",
                 &ObjectFactory::createCylinder)
         .method(
-            "Object@ createPoster(const String@ image, zMaterialType typ = MT_TRANSPARENT, zDrawMode = DM_EMISSIVE)",
+            "Object@ createPoster(const String@ image, zMaterialType typ = MT_TRANSPARENT, zDrawMode mode = DM_EMISSIVE)",
             &createPoster);
 }
 

@@ -166,23 +166,24 @@ void registerQuaternion(asIScriptEngine& engine) {
     using Rotation = const Quaternion&;
     ScriptClass<Quaternion> type(engine, "Quaternion");
     type.constructor<>("void f()")
-        .constructor<float, float, float, float>("void f(zFloat, zFloat, zFloat, zFloat)")
-        .constructor<Vector, float>("void f(const Vector3& in, zFloat)")
-        .constructor<Vector, Vector>("void f(const Vector3& in, const Vector3& in = Vector3(0,0,1))")
-        .constructor<Rotation, Rotation>("void f(const Quaternion &in, const Quaternion &in)");
+        .constructor<float, float, float, float>("void f(zFloat x, zFloat y, zFloat z, zFloat w)")
+        .constructor<Vector, float>("void f(const Vector3& in axis, zFloat angle)")
+        .constructor<Vector, Vector>("void f(const Vector3& in direction, const Vector3& in up = Vector3(0,0,1))")
+        .constructor<Rotation, Rotation>("void f(const Quaternion &in a, const Quaternion &in b)");
     registerVector4Members(type);
-    type.method("void lookAt(const Vector3& in, const Vector3& in = Vector3(0,0,1))", &Quaternion::lookAt)
-        .method("void setOrientation(Vector3, zFloat)", overload<Vector3, float>(&Quaternion::setOrientation))
-        .method("void setOrientation(const Quaternion &in, const Quaternion &in)",
+    type.method("void lookAt(const Vector3& in direction, const Vector3& in up = Vector3(0,0,1))", &Quaternion::lookAt)
+        .method("void setOrientation(Vector3 axis, zFloat angle)",
+                overload<Vector3, float>(&Quaternion::setOrientation))
+        .method("void setOrientation(const Quaternion &in swing, const Quaternion &in twist)",
                 overload<Rotation, Rotation>(&Quaternion::setOrientation))
-        .method("void getOrientation(Vector3 &out, zFloat& out) const",
+        .method("void getOrientation(Vector3 &out axis, zFloat& out angle) const",
                 overload<Vector3&, float&>(&Quaternion::getOrientation))
-        .method("void getOrientation(Quaternion &out, Quaternion &out) const",
+        .method("void getOrientation(Quaternion &out swing, Quaternion &out twist) const",
                 overload<Quaternion&, Quaternion&>(&Quaternion::getOrientation))
-        .method("void getOrientation(const Vector3 &in, Quaternion &out, Quaternion &out) const",
+        .method("void getOrientation(const Vector3 &in axis, Quaternion &out swing, Quaternion &out twist) const",
                 overload<Vector, Quaternion&, Quaternion&>(&Quaternion::getOrientation))
-        .method("Quaternion slerp(const Quaternion &in, zFloat) const", &Quaternion::slerp)
-        .method("Quaternion nlerp(const Quaternion &in, zFloat) const", &Quaternion::nlerp)
+        .method("Quaternion slerp(const Quaternion &in to, zFloat t) const", &Quaternion::slerp)
+        .method("Quaternion nlerp(const Quaternion &in to, zFloat t) const", &Quaternion::nlerp)
         .method("Quaternion inverse() const", &Quaternion::inverse)
         .method("Quaternion& invert()", &Quaternion::invert)
         .method("Quaternion normalized() const", &Quaternion::normalized)
@@ -201,8 +202,9 @@ void registerTransform(asIScriptEngine& engine) {
     ScriptClass<Transform> type(engine, "Transform");
     type.constructor<>("void f()")
         .constructor<const Transform&>("void f(const Transform &in)")
-        .constructor<Rotation, Vector>("void f(const Quaternion &in, const Vector3 &in)")
-        .constructor<Rotation, Vector, Vector>("void f(const Quaternion &in, const Vector3 &in, const Vector3 &in)")
+        .constructor<Rotation, Vector>("void f(const Quaternion &in rotation, const Vector3 &in position)")
+        .constructor<Rotation, Vector, Vector>(
+            "void f(const Quaternion &in rotation, const Vector3 &in position, const Vector3 &in scale)")
         .method("bool isIdentity() const", &Transform::isIdentity)
         .method("void invert()", &Transform::invert)
         .method("Transform inverse() const", &Transform::inverse)

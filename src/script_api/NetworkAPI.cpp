@@ -47,13 +47,15 @@ void registerNetworkAPI(asIScriptEngine& engine) {
         .counted()
         .factory("NetworkPeer@ f()",
                  [] { return makeShared<ASNetworkPeer>(*ASEngine::of(*asGetActiveContext()->GetEngine())); })
-        .method(R"(bool host(const zUInt, const zUInt, ConStateCallback@, const String &in = ""))",
-                &ASNetworkPeer::host)
-        .method(R"(bool connect(const String &in, zUInt, ConStateCallback@, const String &in = ""))",
+        .method(
+            R"(bool host(const zUInt port, const zUInt maxConnections, ConStateCallback@, const String &in password = ""))",
+            &ASNetworkPeer::host)
+        .method(R"(bool connect(const String &in host, zUInt port, ConStateCallback@, const String &in password = ""))",
                 &ASNetworkPeer::connect)
-        .method("bool registerMessageClass(iNetMessage@, NetMessageCallback@)", &ASNetworkPeer::registerMessageClass)
-        .method("zInt send(iNetMessage@, PeerID@+, const zNetReliability, const zNetPriority = NP_MEDIUM, zUByte = 0, "
-                "bool = false)",
+        .method("bool registerMessageClass(iNetMessage@ sample, NetMessageCallback@)",
+                &ASNetworkPeer::registerMessageClass)
+        .method("zInt send(iNetMessage@ message, PeerID@+ peer, const zNetReliability reliability, "
+                "const zNetPriority priority = NP_MEDIUM, zUByte channel = 0, bool broadcast = false)",
                 &ASNetworkPeer::send)
         // The notification follows what was sent on every channel, so it needs none of its own.
         .method("void closeConnection(PeerID@+ peerid, bool sendNotification = true, zUByte channel = 0)",

@@ -33,27 +33,29 @@ bool pickClosestObject(World& world, const Vector3& from, const Vector3& to, con
 
 template <class T>
 void registerGeometryMembers(ScriptClass<T>& type) {
-    type.method("void addSphere(zFloat radius, zFloat density = 1.0, const Transform& in = Transform())",
+    type.method("void addSphere(zFloat radius, zFloat density = 1.0, const Transform& in at = Transform())",
                 &Proxy::addSphere)
-        .method("void addBox(zFloat x, zFloat y, zFloat z, zFloat density = 1.0, const Transform& in = Transform())",
+        .method("void addBox(zFloat x, zFloat y, zFloat z, zFloat density = 1.0, const Transform& in at = Transform())",
                 &Proxy::addBox)
         .method(
-            "void addCylinder(zFloat radius, zFloat length, zFloat density = 1.0, const Transform& in = Transform())",
+            "void addCylinder(zFloat radius, zFloat length, zFloat density = 1.0, const Transform& in at = Transform())",
             &Proxy::addCylinder)
         .method(
-            "void addCapsule(zFloat radius, zFloat length, zFloat density = 1.0, const Transform& in = Transform())",
+            "void addCapsule(zFloat radius, zFloat length, zFloat density = 1.0, const Transform& in at = Transform())",
             &Proxy::addCapsule)
-        .method("void addCone(zFloat radius, zFloat length, zFloat density = 1.0, const Transform& in = Transform())",
-                &Proxy::addCone)
-        .method("ConvexHullGeom@+ addConvexHull(const Transform& in = Transform())",
+        .method(
+            "void addCone(zFloat radius, zFloat length, zFloat density = 1.0, const Transform& in at = Transform())",
+            &Proxy::addCone)
+        .method("ConvexHullGeom@+ addConvexHull(const Transform& in at = Transform())",
                 overload<const Transform&>(&Proxy::addConvexHull))
-        .method("ConvexHullGeom@+ addConvexHull(Surface@+ surface, const Transform& in = Transform())",
+        .method("ConvexHullGeom@+ addConvexHull(Surface@+ surface, const Transform& in at = Transform())",
                 &addConvexHull<Surface>)
-        .method("ConvexHullGeom@+ addConvexHull(Model@+ model, const Transform& in = Transform())",
+        .method("ConvexHullGeom@+ addConvexHull(Model@+ model, const Transform& in at = Transform())",
                 &addConvexHull<Model>)
-        .method("void addTriangleMesh(Surface@+ surface, const Transform& in = Transform())", &addTriangleMesh<Surface>)
-        .method("void addTriangleMesh(Model@+ model, const Transform& in = Transform())", &addTriangleMesh<Model>)
-        .method("void addPlane(const Vector3& in, zFloat distance)", &Proxy::addPlane)
+        .method("void addTriangleMesh(Surface@+ surface, const Transform& in at = Transform())",
+                &addTriangleMesh<Surface>)
+        .method("void addTriangleMesh(Model@+ model, const Transform& in at = Transform())", &addTriangleMesh<Model>)
+        .method("void addPlane(const Vector3& in normal, zFloat distance)", &Proxy::addPlane)
         .method("void set_centerOfMassOffset(const Vector3 &in)", &Proxy::set_centerOfMassOffset)
         .method("const Vector3& get_centerOfMassOffset() const", &Proxy::get_centerOfMassOffset)
         .method("void set_offset(const Transform &in)", &Proxy::set_offset)
@@ -94,10 +96,11 @@ void registerMotionMembers(ScriptClass<T>& type) {
         .method("Vector3 get_force() const", &Proxy::get_force)
         .method("void set_torque(const Vector3 &in)", &Proxy::set_torque)
         .method("Vector3 get_torque() const", &Proxy::get_torque)
-        .method("void setRelForce(const Vector3 &in, const Vector3 &in)", &Proxy::setRelForce)
-        .method("Vector3 getRelForce(Vector3 &out) const", &Proxy::getRelForce)
-        .method("void applyImpulse(const Vector3 &in, const Vector3 &in = Vector3())", &Proxy::applyImpulse)
-        .method("void applyTorqueImpulse(const Vector3 &in)", &Proxy::applyTorqueImpulse)
+        .method("void setRelForce(const Vector3 &in force, const Vector3 &in position)", &Proxy::setRelForce)
+        .method("Vector3 getRelForce(Vector3 &out position) const", &Proxy::getRelForce)
+        .method("void applyImpulse(const Vector3 &in impulse, const Vector3 &in position = Vector3())",
+                &Proxy::applyImpulse)
+        .method("void applyTorqueImpulse(const Vector3 &in impulse)", &Proxy::applyTorqueImpulse)
         .method("void enableWorldGravity()", &Proxy::enableWorldGravity)
         .method("void disableWorldGravity()", &Proxy::disableWorldGravity)
         .method("void set_gravity(const Vector3 &in)", &Proxy::set_gravity)
@@ -135,9 +138,9 @@ void registerProxies(asIScriptEngine& engine) {
         .method("void enable()", &Proxy::AutoDisable::enable)
         .method("void disable()", &Proxy::AutoDisable::disable)
         .method("bool enabled() const", &Proxy::AutoDisable::enabled)
-        .method("void setLinThreshold(zFloat)", &Proxy::AutoDisable::setLinThreshold)
+        .method("void setLinThreshold(zFloat speed)", &Proxy::AutoDisable::setLinThreshold)
         .method("zFloat getLinThreshold() const", &Proxy::AutoDisable::getLinThreshold)
-        .method("void setAngThreshold(zFloat)", &Proxy::AutoDisable::setAngThreshold)
+        .method("void setAngThreshold(zFloat speed)", &Proxy::AutoDisable::setAngThreshold)
         .method("zFloat getAngThreshold() const", &Proxy::AutoDisable::getAngThreshold);
 
     ScriptClass<PlatformProxy> platform(engine, "PlatformProxy");
@@ -166,14 +169,14 @@ void registerCharacter(asIScriptEngine& engine) {
         .method("void set_maxpenetration(zFloat d)", &CharacterProxy::set_maxpenetration)
         .method("zFloat get_maxpenetration() const", &CharacterProxy::get_maxpenetration)
         .method("bool onGround() const", &CharacterProxy::onGround)
-        .method("void jump(const Vector3 &in = Vector3())", &CharacterProxy::jump)
-        .method("void move(const Vector3& in)", &CharacterProxy::move);
+        .method("void jump(const Vector3 &in velocity = Vector3())", &CharacterProxy::jump)
+        .method("void move(const Vector3& in velocity)", &CharacterProxy::move);
 }
 
 void registerCollisionTypes(asIScriptEngine& engine) {
     ScriptClass<ConvexHullGeom>(engine, "ConvexHullGeom")
         .counted()
-        .method("void addVertex(const Vector3& in, bool updateLocalAABB=true)", &ConvexHullGeom::addVertex)
+        .method("void addVertex(const Vector3& in point, bool updateLocalAABB=true)", &ConvexHullGeom::addVertex)
         .method("zUInt getNumberOfVertices() const", &ConvexHullGeom::getNumberOfVertices)
         .method("Vector3 getVertex(zUInt i) const", &ConvexHullGeom::getVertex);
 
@@ -195,8 +198,8 @@ void registerWorld(asIScriptEngine& engine) {
         .method("Proxy@+ createProxy(zProxyType type = PT_STATIC)", &World::createProxy)
         .method("PlatformProxy@+ createPlatformProxy(zProxyType type = PT_KINEMATIC)", &World::createPlatformProxy)
         .method("CharacterProxy@+ createCharacterProxy()", &World::createCharacterProxy)
-        .method("bool pickClosestObject(const Vector3& in, const Vector3& in, PickingCallback@, "
-                "zCollisionGroupBitmask = 0xFFFFFFFF, zCollisionGroupBitmask = 0xFFFFFFFF)",
+        .method("bool pickClosestObject(const Vector3& in from, const Vector3& in to, PickingCallback@, "
+                "zCollisionGroupBitmask rayGroup = 0xFFFFFFFF, zCollisionGroupBitmask rayCollidesWith = 0xFFFFFFFF)",
                 &pickClosestObject);
 }
 

@@ -41,7 +41,7 @@ void registerRagdollAPI(asIScriptEngine& engine) {
     ScriptClass<Ragdoll>(engine, "Ragdoll")
         .counted()
         .factory<>("Ragdoll@ f()")
-        .method("Bone@ addBone(const String &in, const String& in)", &addBone)
+        .method("Bone@ addBone(const String &in name, const String& in skeletonBone)", &addBone)
         .method("Bone@ getBone(const String& in) const", &getBoneByName)
         .method("Bone@ getBone(zUInt i) const", &getBoneByIndex)
         .method("zUInt getBoneCount() const", &Ragdoll::getBoneCount)

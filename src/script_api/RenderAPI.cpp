@@ -14,11 +14,12 @@ namespace {
 void registerColorAPI(asIScriptEngine& engine) {
     ScriptClass<Color>(engine, "Color")
         .constructor<>("void f()")
-        .constructor<uint8_t, uint8_t, uint8_t, uint8_t>("void f(zUByte, zUByte, zUByte, zUByte)")
-        .constructor<float, float, float, float>("void f(zFloat, zFloat, zFloat, zFloat)")
-        .method("void setValue(zUByte, zUByte, zUByte, zUByte)",
+        .constructor<uint8_t, uint8_t, uint8_t, uint8_t>("void f(zUByte r, zUByte g, zUByte b, zUByte a)")
+        .constructor<float, float, float, float>("void f(zFloat r, zFloat g, zFloat b, zFloat a)")
+        .method("void setValue(zUByte r, zUByte g, zUByte b, zUByte a)",
                 overload<uint8_t, uint8_t, uint8_t, uint8_t>(&Color::setValue))
-        .method("void setValue(zFloat, zFloat, zFloat, zFloat)", overload<float, float, float, float>(&Color::setValue))
+        .method("void setValue(zFloat r, zFloat g, zFloat b, zFloat a)",
+                overload<float, float, float, float>(&Color::setValue))
         .property("zFloat r", &Color::r)
         .property("zFloat g", &Color::g)
         .property("zFloat b", &Color::b)
@@ -54,7 +55,7 @@ void registerViewportAPI(asIScriptEngine& engine) {
     ScriptClass<Viewport>(engine, "Viewport")
         .counted()
         .factory<>("Viewport @f()")
-        .factory<uint32_t, uint32_t, uint32_t, uint32_t>("Viewport @f(zUInt, zUInt, zUInt, zUInt)")
+        .factory<uint32_t, uint32_t, uint32_t, uint32_t>("Viewport @f(zUInt x, zUInt y, zUInt width, zUInt height)")
         .method("void addCamera(zUInt layer, Camera@+ camRef)", &Viewport::addCamera)
         .method("Camera@+ getCamera(zUInt layer)", &Viewport::getCamera)
         .method("void removeCamera(const Camera@ camRef)", &Viewport::removeCamera)
@@ -69,18 +70,22 @@ void registerViewportAPI(asIScriptEngine& engine) {
 
 void registerCameraAPI(asIScriptEngine& engine) {
     ScriptClass<Projection>(engine, "Projection")
-        .constructor<float, float, float, float, float, float>("void f(zFloat, zFloat, zFloat, zFloat, zFloat, zFloat)")
-        .constructor<float, float, float, float>("void f(zFloat, zFloat, zFloat, zFloat)")
-        .method("void set_FOV(zFloat)", &Projection::set_FOV)
+        .constructor<float, float, float, float, float, float>(
+            "void f(zFloat left, zFloat right, zFloat bottom, zFloat top, zFloat near, zFloat far)")
+        .constructor<float, float, float, float>("void f(zFloat fovDegrees, zFloat aspect, zFloat near, zFloat far)")
+        .method("void set_FOV(zFloat degrees)", &Projection::set_FOV)
         .method("zFloat get_FOV()", &Projection::get_FOV);
 
     ScriptClass<Camera> camera(engine, "Camera");
     registerObjectMembers(camera);
     registerObjectCasts(camera);
-    camera.factory<float, float, float, float>("Camera @f(zFloat, zFloat, zFloat, zFloat)")
-        .factory<float, float, float, float, float, float>("Camera @f(zFloat, zFloat, zFloat, zFloat, zFloat, zFloat)")
-        .method("void setPerspective(zFloat, zFloat, zFloat, zFloat)", &Camera::setPerspective)
-        .method("void setOrthogonal(zFloat, zFloat, zFloat, zFloat, zFloat, zFloat)", &Camera::setOrthogonal)
+    camera.factory<float, float, float, float>("Camera @f(zFloat fovDegrees, zFloat aspect, zFloat near, zFloat far)")
+        .factory<float, float, float, float, float, float>(
+            "Camera @f(zFloat left, zFloat right, zFloat top, zFloat bottom, zFloat near, zFloat far)")
+        .method("void setPerspective(zFloat fovDegrees, zFloat aspect, zFloat near, zFloat far)",
+                &Camera::setPerspective)
+        .method("void setOrthogonal(zFloat left, zFloat right, zFloat top, zFloat bottom, zFloat near, zFloat far)",
+                &Camera::setOrthogonal)
         .method("void enable()", &Camera::enable)
         .method("void disable()", &Camera::disable)
         .method("void set_projection(const Projection &in)", &Camera::setProjection)
@@ -135,13 +140,13 @@ void registerLightAPI(asIScriptEngine& engine) {
 
     registerLightKind<PointLight>(engine, "PointLight")
         .factory<>("PointLight @f()")
-        .factory<float>("PointLight @f(zFloat)")
+        .factory<float>("PointLight @f(zFloat range)")
         .method("void set_range(zFloat)", &PointLight::set_range)
         .method("zFloat get_range()", &PointLight::get_range);
 
     registerLightKind<SpotLight>(engine, "SpotLight")
-        .factory<float>("SpotLight @f(zFloat)")
-        .factory<float, float, float>("SpotLight @f(zFloat, zFloat, zFloat innerAngle = 0.0f)")
+        .factory<float>("SpotLight @f(zFloat angle)")
+        .factory<float, float, float>("SpotLight @f(zFloat angle, zFloat range, zFloat innerAngle = 0.0f)")
         .method("void set_range(zFloat)", &SpotLight::set_range)
         .method("zFloat get_range()", &SpotLight::get_range)
         .method("void set_angle(zFloat)", &SpotLight::set_angle)

@@ -21,7 +21,8 @@ ScriptClass<T> registerRendererMembers(asIScriptEngine& engine, const char* name
     type.counted()
         .method("Window@+ createWindow(zUInt width, zUInt height, bool fullscreen)", &Renderer::createWindow)
         .method("zUInt getDisplayCount()", [](Renderer&) { return getDisplayCount(); })
-        .method("Display@ getDisplay(zUInt)", [](Renderer&, uint32_t index) { return Display::getDisplay(index); });
+        .method("Display@ getDisplay(zUInt index)",
+                [](Renderer&, uint32_t index) { return Display::getDisplay(index); });
     for (const char* declaration :
          {"void setEnvironmentLightMat(Material@)", "void setDefaultDirectionalLightMat(Material@)",
           "void setDefaultSpotLightMat(Material@)", "void setDefaultSpotLightShadowMat(Material@)",

@@ -17,13 +17,13 @@ void registerPool(asIScriptEngine& engine) {
     ScriptClass<ResourcePool>(engine, "ResourcePool")
         .counted()
         .factory<>("ResourcePool@ f()")
-        .method("Material@ getMaterial(const String &in)", &ResourcePool::getMaterial)
-        .method("Model@ getModel(const String &in)", &ResourcePool::getModel)
-        .method("Texture@ getTexture(const String &in)", &ResourcePool::getTexture)
-        .method("BitmapFont@ getBitmapFont(const String &in)", &ResourcePool::getBitmapFont)
-        .method("bool hasResource(const String &in) const", &ResourcePool::hasResource)
-        .method("Sound@ getSound(const String &in)", &ResourcePool::getSound)
-        .method("Animation@ getAnimation(const String &in)", &ResourcePool::getAnimation);
+        .method("Material@ getMaterial(const String &in file)", &ResourcePool::getMaterial)
+        .method("Model@ getModel(const String &in file)", &ResourcePool::getModel)
+        .method("Texture@ getTexture(const String &in file)", &ResourcePool::getTexture)
+        .method("BitmapFont@ getBitmapFont(const String &in file)", &ResourcePool::getBitmapFont)
+        .method("bool hasResource(const String &in name) const", &ResourcePool::hasResource)
+        .method("Sound@ getSound(const String &in file)", &ResourcePool::getSound)
+        .method("Animation@ getAnimation(const String &in name)", &ResourcePool::getAnimation);
 
     ScriptClass<Resource>(engine, "Resource").counted();
     ScriptClass<BitmapFont>(engine, "BitmapFont").counted();

@@ -52,7 +52,8 @@ void registerScenes(asIScriptEngine& engine) {
     ScriptClass<OctreePartition>(engine, "OctreePartition")
         .counted()
         .factory<>("OctreePartition@ f()")
-        .factory<uint32_t, uint32_t, float>("OctreePartition@ f(zUInt, zUInt, zFloat)")
+        .factory<uint32_t, uint32_t, float>(
+            "OctreePartition@ f(zUInt mergeThreshold, zUInt splitThreshold, zFloat looseness)")
         .derivesFrom<Partition>("Partition");
 
     ScriptClass<Scene>(engine, "Scene")

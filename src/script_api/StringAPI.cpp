@@ -82,21 +82,22 @@ void registerMethods(ScriptClass<String>& string) {
         .method("zUInt toUint() const", &String::toUint)
         .method("zFloat toFloat() const", &String::toFloat)
         .method("bool toBool() const", &String::toBool)
-        .method("zUInt findFirst(int8, zUInt = 0) const", overload<char, uint32_t>(&String::findFirst))
-        .method("zUInt findFirst(const String& in, zUInt = 0) const",
+        .method("zUInt findFirst(int8 character, zUInt start = 0) const", overload<char, uint32_t>(&String::findFirst))
+        .method("zUInt findFirst(const String& in text, zUInt start = 0) const",
                 [](Text text, Text sought, uint32_t start) { return text.findFirst(sought, start); })
         // With -1 as the default start, every call would get a compiler warning about its sign.
-        .method("zUInt findLast(int8, zUInt = 0xFFFFFFFF) const", overload<char, uint32_t>(&String::findLast))
-        .method("zUInt findLast(const String& in, zUInt = 0xFFFFFFFF) const",
+        .method("zUInt findLast(int8 character, zUInt start = 0xFFFFFFFF) const",
+                overload<char, uint32_t>(&String::findLast))
+        .method("zUInt findLast(const String& in text, zUInt start = 0xFFFFFFFF) const",
                 [](Text text, Text sought, uint32_t start) { return text.findLast(sought, start); })
-        .method("zUInt replaceAll(int8, int8, const zUInt)", &replaceAll)
-        .method("zUInt removeAll(int8, const zUInt)", &removeAll)
-        .method("String@+ subString(zUInt, zUInt) const", &String::subString)
+        .method("zUInt replaceAll(int8 from, int8 to, const zUInt unused)", &replaceAll)
+        .method("zUInt removeAll(int8 character, const zUInt unused)", &removeAll)
+        .method("String@+ subString(zUInt start, zUInt count) const", &String::subString)
         .method("void toLowerCase()", &String::toLowerCase)
         .method("void toUpperCase()", &String::toUpperCase)
         .method("String@+ getLowerCase() const", &String::getLowerCase)
         .method("String@+ getUpperCase() const", &String::getUpperCase)
-        .method("int compare(const String& in, bool)",
+        .method("int compare(const String& in other, bool caseSensitive)",
                 [](Text text, Text other, bool caseSensitive) { return text.compare(other, caseSensitive); })
         .method("zUInt length()", &String::length);
 }

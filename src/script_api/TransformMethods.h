@@ -10,15 +10,17 @@ namespace Zorvik {
 template <class T>
 void registerTransformMethods(ScriptClass<T>& type) {
     using Vector = const Vector3&;
-    type.method("void setRotation(const Vector3 &in, zFloat)", overload<Vector, float>(&T::setRotation))
-        .method("void setRotation(zFloat, zFloat, zFloat, zFloat)",
+    type.method("void setRotation(const Vector3 &in axis, zFloat angle)", overload<Vector, float>(&T::setRotation))
+        .method("void setRotation(zFloat x, zFloat y, zFloat z, zFloat angle)",
                 overload<float, float, float, float>(&T::setRotation))
         .method("void setRotation(const Quaternion &in)", overload<const Quaternion&>(&T::setRotation))
-        .method("void rotate(const Vector3 &in, zFloat)", overload<Vector, float>(&T::rotate))
-        .method("void rotate(zFloat, zFloat, zFloat, zFloat)", overload<float, float, float, float>(&T::rotate))
+        .method("void rotate(const Vector3 &in axis, zFloat angle)", overload<Vector, float>(&T::rotate))
+        .method("void rotate(zFloat x, zFloat y, zFloat z, zFloat angle)",
+                overload<float, float, float, float>(&T::rotate))
         .method("void rotate(const Quaternion &in)", overload<const Quaternion&>(&T::rotate))
-        .method("void relRotate(const Vector3 &in, zFloat)", overload<Vector, float>(&T::relRotate))
-        .method("void relRotate(zFloat, zFloat, zFloat, zFloat)", overload<float, float, float, float>(&T::relRotate))
+        .method("void relRotate(const Vector3 &in axis, zFloat angle)", overload<Vector, float>(&T::relRotate))
+        .method("void relRotate(zFloat x, zFloat y, zFloat z, zFloat angle)",
+                overload<float, float, float, float>(&T::relRotate))
         .method("void relRotate(const Quaternion &in)", overload<const Quaternion&>(&T::relRotate))
         .method("void setPosition(const Vector3 &in)", overload<Vector>(&T::setPosition))
         .method("void setPosition(zFloat, zFloat, zFloat)", overload<float, float, float>(&T::setPosition))

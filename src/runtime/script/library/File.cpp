@@ -135,24 +135,24 @@ void registerScriptFile(asIScriptEngine& engine) {
     ScriptClass<File>(engine, "File")
         .factory("File @f()", &File::create)
         .property("bool mostSignificantByteFirst", &File::mostSignificantByteFirst)
-        .method("int open(const String &in, const String &in)", &File::open)
+        .method("int open(const String &in file, const String &in mode)", &File::open)
         .method("int close()", &File::close)
         .method("int getSize() const", &File::getSize)
         .method("bool isEndOfFile() const", &File::isEndOfFile)
-        .method("String@+ readString(uint)", &File::readString)
+        .method("String@+ readString(uint length)", &File::readString)
         .method("String@+ readLine()", &File::readLine)
-        .method("int64 readInt(uint)", &File::readInt)
-        .method("uint64 readUInt(uint)", &File::readUInt)
+        .method("int64 readInt(uint bytes)", &File::readInt)
+        .method("uint64 readUInt(uint bytes)", &File::readUInt)
         .method("float readFloat()", &File::readFloat)
         .method("double readDouble()", &File::readDouble)
         .method("int writeString(const String &in)", &File::writeString)
-        .method("int writeInt(int64, uint)", &File::writeInt)
-        .method("int writeUInt(uint64, uint)", &File::writeUInt)
+        .method("int writeInt(int64 value, uint bytes)", &File::writeInt)
+        .method("int writeUInt(uint64 value, uint bytes)", &File::writeUInt)
         .method("int writeFloat(float)", &File::writeFloat)
         .method("int writeDouble(double)", &File::writeDouble)
         .method("int getPos() const", &File::getPos)
-        .method("int setPos(int)", &File::setPos)
-        .method("int movePos(int)", &File::movePos);
+        .method("int setPos(int position)", &File::setPos)
+        .method("int movePos(int distance)", &File::movePos);
 }
 
 } // namespace Zorvik

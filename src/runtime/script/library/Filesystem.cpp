@@ -136,8 +136,8 @@ void registerScriptFilesystem(asIScriptEngine& engine) {
         .method("int makeDir(const String &in)", &Filesystem::makeDir)
         .method("int removeDir(const String &in)", &Filesystem::removeDir)
         .method("int deleteFile(const String &in)", &Filesystem::deleteFile)
-        .method("int copyFile(const String &in, const String &in)", &Filesystem::copyFile)
-        .method("int move(const String &in, const String &in)", &Filesystem::move);
+        .method("int copyFile(const String &in from, const String &in to)", &Filesystem::copyFile)
+        .method("int move(const String &in from, const String &in to)", &Filesystem::move);
 }
 
 } // namespace Zorvik

@@ -177,7 +177,7 @@ ScriptClass<ScriptSequence<Store>> registerSequence(asIScriptEngine& engine, con
         .method("const T& front() const", &Sequence::template front<ScriptContainer::Access::Read>)
         .method("T& back()", &Sequence::template back<ScriptContainer::Access::Write>)
         .method("const T& back() const", &Sequence::template back<ScriptContainer::Access::Read>)
-        .method("void insert(uint, const T&in)", &Sequence::insert)
+        .method("void insert(uint index, const T&in value)", &Sequence::insert)
         .method("void erase(uint)", &Sequence::erase)
         .method("int find(const T&in) const", &Sequence::find)
         .method("void sort(bool ascending = true)", &Sequence::sort);
