@@ -137,9 +137,15 @@ struct BakedBone {
     /// Its node parent's entry in the lineage, and its own if it has one.
     uint32_t parentEntry;
     std::optional<uint32_t> ownEntry = std::nullopt;
+    /// Whether it lies right under its parent bone and inherits its whole transform, so that under a parent that scales
+    /// every axis alike the skeleton's plain product with its own transform places it.
+    bool plainUnderParent = false;
+    /// Of a follower right under its parent bone, whether its pose is its own transform, so that it needs no entries
+    /// wherever the plain product holds.
+    bool posedAsItsOwn = false;
     /// Whether the bones below it are placed relative to where it is in each frame.
     bool placesChildren = false;
-    bool needsEntries = false; ///< Of a follower, once a frame shows that its pose misses.
+    bool needsEntries = false; ///< Of a follower, from the first frame in which its pose misses.
 };
 
 [[nodiscard]] float largest(const Vector3& v) {
@@ -203,7 +209,11 @@ std::vector<BakedBone> planBones(const AnimationStack& stack, std::span<const Im
         NodeMotion motion(stack, node);
         if (motion.isAnimated() || lineage.moves(parentEntry)) {
             const auto kind = motion.isAnimated() ? BakedBone::Kind::Keyed : BakedBone::Kind::Follower;
-            bones.push_back({index, parent, &node, std::move(motion), kind, pose, parentEntry});
+            BakedBone& bone = bones.emplace_back(index, parent, &node, std::move(motion), kind, pose, parentEntry);
+            bone.plainUnderParent = !isTop && node.rig.inheritance == Inheritance::RSrs &&
+                                    node.parent == boneNodes[parent] && isIdentity(boneNodes[parent]->geometric);
+            bone.posedAsItsOwn = bone.plainUnderParent && kind == BakedBone::Kind::Follower &&
+                                 placedAlike(pose, (node.local * node.geometric).toTransform());
             continue;
         }
         // Nothing above the bone moves, so where it is at rest it is in every frame.
@@ -240,35 +250,42 @@ int64_t frameAt(int64_t time) {
     return time / TICKS_PER_FRAME - (time % TICKS_PER_FRAME < 0);
 }
 
+/// Whether the plain product of the bone's own transform with its parent's places it at this frame: right under a
+/// parent bone that scales every axis alike that is the skeleton's product, and where no entry can give the parent's
+/// transform it is as good as any.
+bool isPlainNow(const BakedBone& bone, const Lineage& lineage) {
+    if (!bone.plainUnderParent)
+        return false;
+    const Lineage::Shape& parentShape = lineage.shapeOf(bone.parentEntry);
+    return parentShape.even || !parentShape.exact;
+}
+
 /// The bone's entry at `time`, under a parent that the skeleton has at `parentPlace`.
-Transform entryAt(const BakedBone& bone, int64_t time, const Lineage& lineage, const Transform& parentPlace,
-                  std::span<const ImportedNode* const> boneNodes) {
+Transform entryAt(const BakedBone& bone, int64_t time, const Lineage& lineage, const Transform& parentPlace) {
     const ImportedNode& node = *bone.node;
-    if (!bone.ownEntry && bone.parent != zBindPose::NO_PARENT && node.rig.inheritance == Inheritance::RSrs) {
-        // Right under a parent bone that scales every axis alike, the plain product of the bone's own transform with
-        // its parent's is the skeleton's, and where no entry can give the parent's transform it is as good as any.
-        const ImportedNode& parent = *boneNodes[bone.parent];
-        const Lineage::Shape& parentShape = lineage.shapeOf(bone.parentEntry);
-        if (node.parent == &parent && isIdentity(parent.geometric) && (parentShape.even || !parentShape.exact))
-            return (bone.motion.localAt(time) * node.geometric).toTransform();
-    }
+    // A bone that the lineage places has its global transform at hand, and one without keys its own transform.
+    if ((!bone.ownEntry || bone.kind == BakedBone::Kind::Follower) && isPlainNow(bone, lineage))
+        return (bone.motion.localAt(time) * node.geometric).toTransform();
     const Affine global = bone.ownEntry ? lineage.placementOf(*bone.ownEntry).global
                                         : bone.motion.placeAt(time, lineage.placementOf(bone.parentEntry)).global;
     return entryOf(global * node.geometric, parentPlace);
 }
 
-/// Gives every frame the entries of the bones that need them. Followers that their poses place in every frame get
-/// none; the result is how many did.
-size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<BakedBone> bones,
-                std::span<const ImportedNode* const> boneNodes, Lineage& lineage, std::vector<Transform>& placed) {
+/// Gives every frame the entries of the bones that need them. A follower gets entries from the first frame in which
+/// its pose misses, and its pose, which placed it well enough until then, in the frames before; the result is how many
+/// followers never needed any.
+size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<BakedBone> bones, Lineage& lineage,
+                std::vector<Transform>& placed) {
     // A span that begins and ends between frames can touch one frame more than there are keyframes.
     const int64_t first = frameAt(stack.start);
     const int64_t count = std::min<int64_t>(frameAt(stack.stop) - first + 1, animation.get_totalframes());
+    size_t posed =
+        std::ranges::count_if(bones, [](const BakedBone& bone) { return bone.kind == BakedBone::Kind::Follower; });
     for (uint32_t k = 0; k < count; ++k) {
         const int64_t time = (first + k) * TICKS_PER_FRAME;
         lineage.moveTo(time);
         Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
-        transforms.reserve(static_cast<uint32_t>(bones.size()));
+        transforms.reserve(static_cast<uint32_t>(bones.size() - posed));
         for (BakedBone& bone : bones) {
             if (bone.kind == BakedBone::Kind::Held) {
                 transforms[bone.index] = bone.pose;
@@ -276,30 +293,34 @@ size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::spa
             }
             const Transform& parentPlace =
                 bone.parent == zBindPose::NO_PARENT ? Transform::IDENTITY : placed[bone.parent];
-            const Transform entry = entryAt(bone, time, lineage, parentPlace, boneNodes);
-            if (bone.kind == BakedBone::Kind::Follower && !bone.needsEntries)
-                bone.needsEntries = !placedAlike(parentPlace * bone.pose, parentPlace * entry);
+            const bool undecided = bone.kind == BakedBone::Kind::Follower && !bone.needsEntries;
+            if (undecided && bone.posedAsItsOwn && isPlainNow(bone, lineage)) {
+                if (bone.placesChildren)
+                    placed[bone.index] = parentPlace * bone.pose;
+                continue;
+            }
+            const Transform entry = entryAt(bone, time, lineage, parentPlace);
+            if (undecided) {
+                const Transform byPose = parentPlace * bone.pose;
+                if (placedAlike(byPose, parentPlace * entry)) {
+                    if (bone.placesChildren)
+                        placed[bone.index] = byPose;
+                    continue;
+                }
+                bone.needsEntries = true;
+                --posed;
+                for (uint32_t before = 0; before < k; ++before) {
+                    Map<uint32_t, Transform>& earlier = animation.getFrame(before)->transforms;
+                    earlier[bone.index] = bone.pose;
+                    earlier.sort();
+                }
+            }
             if (bone.placesChildren)
                 placed[bone.index] = parentPlace * entry;
             transforms[bone.index] = entry;
         }
     }
-
-    const auto posed = [](const BakedBone& bone) {
-        return bone.kind == BakedBone::Kind::Follower && !bone.needsEntries;
-    };
-    const auto droppedCount = static_cast<size_t>(std::ranges::count_if(bones, posed));
-    if (droppedCount == 0)
-        return 0;
-    std::vector<bool> dropped(boneNodes.size(), false);
-    for (const BakedBone& bone : bones)
-        dropped[bone.index] = posed(bone);
-    for (uint32_t k = 0; k < count; ++k) {
-        Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
-        transforms.removeIf([&](const auto& entry) { return dropped[entry.first]; });
-        transforms.setCapacity(transforms.count());
-    }
-    return droppedCount;
+    return posed;
 }
 
 } // namespace
@@ -374,7 +395,7 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
     budget->takeBytes(static_cast<uint64_t>(frameCount) * (sizeof(ModelKeyFrame) + bones.size() * sizeof(Keyed)));
 
     const SharedPtr<ModelAnimation> baked = animation();
-    const size_t posed = readKeys(*baked, stack, bones, boneNodes, lineage, placed);
+    const size_t posed = readKeys(*baked, stack, bones, lineage, placed);
     budget->giveBackBytes(static_cast<uint64_t>(frameCount) * posed * sizeof(Keyed));
     return baked;
 }
