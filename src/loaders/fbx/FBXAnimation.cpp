@@ -145,7 +145,10 @@ struct BakedBone {
     bool posedAsItsOwn = false;
     /// Whether the bones below it are placed relative to where it is in each frame.
     bool placesChildren = false;
-    bool needsEntries = false; ///< Of a follower, from the first frame in which its pose misses.
+    /// Of a follower, the first frame in which its pose misses, from which on it has entries.
+    uint32_t entriesFrom = NEVER;
+
+    static constexpr uint32_t NEVER = UINT32_MAX;
 };
 
 [[nodiscard]] float largest(const Vector3& v) {
@@ -271,6 +274,36 @@ Transform entryAt(const BakedBone& bone, int64_t time, const Lineage& lineage, c
     return entryOf(global * node.geometric, parentPlace);
 }
 
+/// Gives each follower with entries its pose in the frames before the first in which that missed, where the pose
+/// placed it well enough. Each frame is merged once, whatever number of followers it gains.
+void giveEarlierFramesPoses(ModelAnimation& animation, std::span<const BakedBone> bones) {
+    std::vector<const BakedBone*> late;
+    uint32_t last = 0;
+    for (const BakedBone& bone : bones)
+        if (bone.kind == BakedBone::Kind::Follower && bone.entriesFrom != BakedBone::NEVER && bone.entriesFrom > 0) {
+            late.push_back(&bone);
+            last = std::max(last, bone.entriesFrom);
+        }
+    for (uint32_t k = 0; k < last; ++k) {
+        Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
+        const auto gains =
+            static_cast<uint32_t>(std::ranges::count_if(late, [k](auto* bone) { return bone->entriesFrom > k; }));
+        Map<uint32_t, Transform> merged;
+        merged.reserve(transforms.count() + gains);
+        const auto* kept = transforms.begin();
+        for (const BakedBone* bone : late) {
+            if (bone->entriesFrom <= k)
+                continue;
+            for (; kept != transforms.end() && kept->first < bone->index; ++kept)
+                merged.insert(kept->first, kept->second);
+            merged.insert(bone->index, bone->pose);
+        }
+        for (; kept != transforms.end(); ++kept)
+            merged.insert(kept->first, kept->second);
+        transforms = std::move(merged);
+    }
+}
+
 /// Gives every frame the entries of the bones that need them. A follower gets entries from the first frame in which
 /// its pose misses, and its pose, which placed it well enough until then, in the frames before; the result is how many
 /// followers never needed any.
@@ -293,7 +326,7 @@ size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::spa
             }
             const Transform& parentPlace =
                 bone.parent == zBindPose::NO_PARENT ? Transform::IDENTITY : placed[bone.parent];
-            const bool undecided = bone.kind == BakedBone::Kind::Follower && !bone.needsEntries;
+            const bool undecided = bone.kind == BakedBone::Kind::Follower && bone.entriesFrom == BakedBone::NEVER;
             if (undecided && bone.posedAsItsOwn && isPlainNow(bone, lineage)) {
                 if (bone.placesChildren)
                     placed[bone.index] = parentPlace * bone.pose;
@@ -307,19 +340,15 @@ size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::spa
                         placed[bone.index] = byPose;
                     continue;
                 }
-                bone.needsEntries = true;
+                bone.entriesFrom = k;
                 --posed;
-                for (uint32_t before = 0; before < k; ++before) {
-                    Map<uint32_t, Transform>& earlier = animation.getFrame(before)->transforms;
-                    earlier[bone.index] = bone.pose;
-                    earlier.sort();
-                }
             }
             if (bone.placesChildren)
                 placed[bone.index] = parentPlace * entry;
             transforms[bone.index] = entry;
         }
     }
+    giveEarlierFramesPoses(animation, bones);
     return posed;
 }
 
