@@ -123,7 +123,7 @@ private:
 struct BakedBone {
     enum class Kind {
         Keyed,    ///< Has keys of its own, and entries in every frame.
-        Follower, ///< Has no keys but moves with what is above it. It keeps entries where its pose misses a frame.
+        Follower, ///< Has no keys but moves with what is above it, and entries once its pose misses a frame.
         Held,     ///< Nothing above it moves, but its pose doesn't place it: it has the one entry `pose` throughout.
     };
 
@@ -241,9 +241,9 @@ std::vector<BakedBone> planBones(const AnimationStack& stack, std::span<const Im
 
 int64_t samplesPerFrame(std::span<const BakedBone> bones, const Lineage& lineage) {
     size_t count = 1;
-    // A bone that is the parent of another is placed, and counted, in the lineage.
+    // A moving bone that is the parent of another is placed, and counted, in the lineage.
     for (const BakedBone& bone : bones)
-        if (!bone.ownEntry)
+        if (!bone.ownEntry || bone.kind == BakedBone::Kind::Held)
             count += std::max<size_t>(bone.motion.getLayerCount(), 1);
     return static_cast<int64_t>(count) + lineage.getSampleCount();
 }
