@@ -116,9 +116,10 @@ TEST_F(FBXTakeSkeletonTest, ANodeAboveTheTopBoneMovesTheSkeleton) {
 // In centimetres with Y up, which the engine turns a quarter about X and scales by 0.01. Root > Hips (at (0, 100, 0),
 // no skin, no keys) > Spine (at (0, 10, 0), scaled 2, a key turns it 90 degrees about Z). A mesh at the root is bound
 // to Spine at (0, 110, 0), so Spine's pose is at (0, 0, 1.1) in the engine's frame, turned a quarter about X and
-// scaled 0.01, and Hips keeps the identity. While the take plays Spine is at (0, 0, 1.1), turned a quarter about X
-// after a quarter about Z, and scaled 0.02. The mesh's point (1, 0, 0) goes to 0.01 Rx90 ((0, 110, 0) + R90 2 ((1, 0,
-// 0) - (0, 110, 0))) = 0.01 Rx90 (220, 112, 0) = (2.2, 0, 1.12).
+// scaled 0.01, and Hips keeps the identity. While the take plays Hips is where the file has it, at (0, 0, 1), turned a
+// quarter about X and scaled 0.01, and Spine at (0, 0, 1.1), turned a quarter about X after a quarter about Z, and
+// scaled 0.02. The mesh's point (1, 0, 0) goes to
+// 0.01 Rx90 ((0, 110, 0) + R90 2 ((1, 0, 0) - (0, 110, 0))) = 0.01 Rx90 (220, 112, 0) = (2.2, 0, 1.12).
 TEST_F(FBXTakeSkeletonTest, ARootThatNoSkinNamesLeavesItsChildrenTheirSize) {
     file.setSettings({});
     const auto hips = file.bone("Hips", ROOT, at(0, 100, 0));
@@ -129,6 +130,7 @@ TEST_F(FBXTakeSkeletonTest, ARootThatNoSkinNamesLeavesItsChildrenTheirSize) {
 
     EXPECT_TRANSFORM_NEAR(loaded->bindPoses[0].transform, Transform());
     const Quaternion upright(Vector3::UNIT_X, QUARTER);
+    EXPECT_TRANSFORM_NEAR(placeOf("Hips"), Transform(upright, {0, 0, 1}, Vector3::ONE * 0.01f));
     EXPECT_TRANSFORM_NEAR(placeOf("Spine"), Transform(upright * AROUND_Z, {0, 0, 1.1f}, Vector3::ONE * 0.02f));
     EXPECT_VEC3_NEAR(skinned("Spine", {0.01f, 0, 0}), Vector3(2.2f, 0, 1.12f));
 }
