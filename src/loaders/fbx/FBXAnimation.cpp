@@ -22,8 +22,8 @@ constexpr int64_t MAX_FRAMES_TIMES_BONES = 10'000'000;
 constexpr int64_t SAMPLES_FOR_ANY_FILE = 200'000;
 constexpr int64_t SAMPLES_PER_FILE_BYTE = 8;
 
-/// The nodes above animated bones, placed once for each frame: a bone's keys are relative to where its parent is.
-/// Parents come before their children.
+/// The nodes above the bones, placed once for each frame where they move: a bone's keys are relative to where its
+/// node parent is. Parents come before their children.
 class Lineage {
 public:
     explicit Lineage(const AnimationStack& stack) : stack(stack) {}
@@ -46,10 +46,9 @@ public:
 
     /// How the skeleton can have an entry's global transform.
     struct Shape {
-        Transform transform;
-        /// Whether `transform` is the global transform, which has no shear then and scales every axis.
+        /// Whether a placement gives it: it has no shear and scales every axis.
         bool exact;
-        /// Whether it scales every axis alike, so that a plain product with it is the skeleton's too.
+        /// Whether it also scales every axis alike, so that a plain product with it is the skeleton's too.
         bool even;
     };
 
@@ -61,6 +60,8 @@ public:
     }
 
     [[nodiscard]] const Placement& placementOf(uint32_t entry) const { return placements[entry]; }
+    /// Whether the entry's node is ever anywhere but at rest.
+    [[nodiscard]] bool moves(uint32_t entry) const { return moving[entry]; }
     [[nodiscard]] const Shape& shapeOf(uint32_t entry) const { return shapes[entry]; }
 
     /// What one frame costs, in samples.
@@ -79,14 +80,16 @@ private:
     };
 
     static Shape shapeOfGlobal(const Affine& global) {
-        constexpr float EVEN_ENOUGH = 1e-6f;
-        const Transform transform = global.toTransform();
-        const Vector3& scale = transform.get_scale();
+        constexpr double EVEN_ENOUGH = 1e-6;
+        Double3 scale;
+        for (size_t i = 0; i < 3; ++i) {
+            const Double3& axis = global.axes[i];
+            scale[i] = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        }
         const bool exact =
-            std::isnormal(scale.x) && std::isnormal(scale.y) && std::isnormal(scale.z) && !global.hasShear();
-        const float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const float least = std::min({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        return {transform, exact, exact && most - least <= EVEN_ENOUGH * most};
+            std::isnormal(scale[0]) && std::isnormal(scale[1]) && std::isnormal(scale[2]) && !global.hasShear();
+        const auto [least, most] = std::minmax({scale[0], scale[1], scale[2]});
+        return {exact, exact && most - least <= EVEN_ENOUGH * most};
     }
 
     void add(const ImportedNode& node) {
@@ -94,14 +97,14 @@ private:
         entries.emplace(&node, entry);
         placements.push_back({node.global, node.rig.rest[NP_SCALING]});
         shapes.push_back(shapeOfGlobal(node.global));
-        moves.push_back(false);
+        moving.push_back(false);
         // The root stays at the origin, and what neither moves itself nor has a parent that moves stays at rest.
         if (!node.parent)
             return;
         const uint32_t parentEntry = entries.at(node.parent);
         NodeMotion motion(stack, node);
-        if (moves[parentEntry] || motion.isAnimated()) {
-            moves[entry] = true;
+        if (moving[parentEntry] || motion.isAnimated()) {
+            moving[entry] = true;
             movers.push_back({entry, parentEntry, std::move(motion)});
         }
     }
@@ -110,129 +113,137 @@ private:
     std::unordered_map<const ImportedNode*, uint32_t> entries;
     std::vector<Placement> placements;
     std::vector<Shape> shapes;
-    std::vector<bool> moves;
+    std::vector<bool> moving;
     std::vector<Mover> movers;
 };
 
-struct AnimatedBone {
+/// How a bone of the skeleton is placed in a take. Its entries are relative to where the skeleton places its parent
+/// bone, whatever nodes lie between the two in the file; a bone without entries the skeleton places by its pose under
+/// that parent, which holds only where nothing moves it otherwise.
+struct BakedBone {
+    enum class Kind {
+        Keyed,    ///< Has keys of its own, and entries in every frame.
+        Follower, ///< Has no keys but moves with what is above it, and entries once its pose misses a frame.
+        Held,     ///< Nothing above it moves, but its pose doesn't place it: it has the one entry `pose` throughout.
+    };
+
     uint32_t index;
+    uint32_t parent; ///< Its parent bone, or `zBindPose::NO_PARENT`.
     const ImportedNode* node;
     NodeMotion motion;
-    /// Its parent's entry in the lineage, and its own if it has one.
-    std::optional<uint32_t> parentEntry;
-    std::optional<uint32_t> ownEntry;
+    Kind kind;
+    /// The entry that the skeleton gives a follower without entries, or a held bone's entry.
+    Transform pose;
+    /// Its node parent's entry in the lineage, and its own if it has one.
+    uint32_t parentEntry;
+    std::optional<uint32_t> ownEntry = std::nullopt;
+    /// Whether it lies right under its parent bone and inherits its whole transform, so that under a parent that scales
+    /// every axis alike the skeleton's plain product with its own transform places it.
+    bool plainUnderParent = false;
+    /// Of a follower right under its parent bone, whether its pose is its own transform, so that it needs no entries
+    /// wherever the plain product holds.
+    bool posedAsItsOwn = false;
+    /// Whether the bones below it are placed relative to where it is in each frame.
+    bool placesChildren = false;
+    /// Of a follower, the first frame in which its pose misses, from which on it has entries.
+    uint32_t entriesFrom = NEVER;
+
+    static constexpr uint32_t NEVER = UINT32_MAX;
 };
 
-/// The bone's entry, for which the skeleton's product `parent * entry` gives the bone's global transform `global`
-/// under a parent at `parent`. Where either has shear, which no product of placements can give, the closest entry is
-/// that of the product of matrices.
-Transform entryOf(const Affine& global, const Affine& parent, const Lineage::Shape& parentShape) {
-    if (!parentShape.exact || global.hasShear())
-        return (parent.inverse() * global).toTransform();
-    return global.toTransform().relativeTo(parentShape.transform);
+[[nodiscard]] float largest(const Vector3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
-bool sameKeys(const AnimationCurve& a, const AnimationCurve& b) {
-    return &a == &b || std::ranges::equal(a.keys, b.keys, [](const auto& x, const auto& y) {
-        return x.time == y.time && x.value == y.value && x.interpolation == y.interpolation &&
-               x.startSlope == y.startSlope && x.endSlope == y.endSlope && x.startWeight == y.startWeight &&
-               x.endWeight == y.endWeight;
-    });
+/// Whether the skeleton shows a bone placed at `a` where it is at `b`. The margin is well above what a chain of float
+/// products and the bind poses of a file leave, and well below what shows on a mesh.
+[[nodiscard]] bool placedAlike(const Transform& a, const Transform& b) {
+    constexpr float CLOSE = 1e-5f;
+    const Quaternion& p = a.get_quaternion();
+    const Quaternion& q = b.get_quaternion();
+    // A quaternion and its negative are one turn.
+    const float sign = p.dot(q) < 0.0f ? -1.0f : 1.0f;
+    const float turn = std::max({std::abs(p.x - sign * q.x), std::abs(p.y - sign * q.y), std::abs(p.z - sign * q.z),
+                                 std::abs(p.w - sign * q.w)});
+    const float size = std::max(largest(a.get_scale()), largest(b.get_scale()));
+    const float reach = largest(a.get_position()) + largest(b.get_position()) + size;
+    return turn <= CLOSE && largest(a.get_scale() - b.get_scale()) <= CLOSE * size &&
+           largest(a.get_position() - b.get_position()) <= CLOSE * reach;
 }
 
-/// Whether the three axes of a scaling always hold one value: keys alike on each, or one constant.
-bool scalesEvenly(const std::array<NodeTrack::Channel, 3>& channels) {
-    const auto alike = [](const NodeTrack::Channel& a, const NodeTrack::Channel& b) {
-        return a.curve && b.curve ? sameKeys(*a.curve, *b.curve) : !a.curve && !b.curve && a.constant == b.constant;
-    };
-    return alike(channels[0], channels[1]) && alike(channels[0], channels[2]);
+[[nodiscard]] Affine affineOf(const Transform& transform) {
+    const Vector3& scale = transform.get_scale();
+    const Vector3& position = transform.get_position();
+    return Affine::rotation(transform.get_quaternion())
+        .scaledBy({scale.x, scale.y, scale.z})
+        .movedBy({position.x, position.y, position.z});
 }
 
-/// The nodes whose scaling some layer keys, and whether it may then differ between their axes.
-std::unordered_map<const ImportedNode*, bool> keyedScalings(const AnimationStack& stack) {
-    std::unordered_map<const ImportedNode*, bool> uneven;
-    for (const AnimationLayer& layer : stack.layers)
-        for (const auto& [node, track] : layer.tracks)
-            if (std::ranges::any_of(track.channels[NP_SCALING], [](const auto& channel) { return channel.curve; })) {
-                const Double3& rest = node->rig.rest[NP_SCALING];
-                uneven.emplace(node, rest[0] != rest[1] || rest[0] != rest[2]);
-            }
-    // Every layer of a node counts, also one that holds its scaling constant.
-    for (const AnimationLayer& layer : stack.layers)
-        for (const auto& [node, track] : layer.tracks)
-            if (const auto found = uneven.find(node); found != uneven.end())
-                found->second = found->second || !scalesEvenly(track.channels[NP_SCALING]);
-    return uneven;
+/// The entry for which the skeleton's product `parent * entry` places a bone at `global`. Where `global` has shear,
+/// which no product of placements gives, or the parent is scaled to nothing, the closest entry is that of the product
+/// of matrices.
+[[nodiscard]] Transform entryOf(const Affine& global, const Transform& parent) {
+    const Vector3& scale = parent.get_scale();
+    if (global.hasShear() || !std::isnormal(scale.x) || !std::isnormal(scale.y) || !std::isnormal(scale.z))
+        return (affineOf(parent).inverse() * global).toTransform();
+    return global.toTransform().relativeTo(parent);
 }
 
-/// Which bones move relative to their parents while a scaling above them is keyed, even without keys of their own.
-/// A bone that doesn't inherit `RSrs` takes on that scaling in its own way. One that does moves with its parent in
-/// the skeleton by a product that stretches its position after the parent's turn rather than before it, so where
-/// that scaling may differ between axes only entries of its own place it; where it stays even the product is exact,
-/// and the bone is left to it. The scene's work check counts these bones as it counts the others.
-class ScalingFollowers {
-public:
-    explicit ScalingFollowers(const AnimationStack& stack) : keyed(keyedScalings(stack)) {}
+[[nodiscard]] bool isIdentity(const Affine& affine) {
+    static const Affine IDENTITY;
+    return affine.axes == IDENTITY.axes && affine.origin == IDENTITY.origin;
+}
 
-    [[nodiscard]] bool follows(const ImportedNode& node) {
-        if (keyed.empty() || !node.parent)
-            return false;
-        const Above above = aboveOf(*node.parent);
-        return node.rig.inheritance == Inheritance::RSrs ? above.uneven : above.keyed;
-    }
-
-private:
-    struct Above {
-        bool keyed = false;
-        bool uneven = false;
-    };
-
-    /// What `node` and its ancestors below the root key of their scaling.
-    Above aboveOf(const ImportedNode& node) {
-        std::vector<const ImportedNode*> unknown;
-        Above above;
-        for (const ImportedNode* ancestor = &node; ancestor && ancestor->parent; ancestor = ancestor->parent) {
-            if (const auto known = seen.find(ancestor); known != seen.end()) {
-                above = known->second;
-                break;
-            }
-            unknown.push_back(ancestor);
-        }
-        for (auto ancestor = unknown.rbegin(); ancestor != unknown.rend(); ++ancestor) {
-            if (const auto found = keyed.find(*ancestor); found != keyed.end())
-                above = {true, above.uneven || found->second};
-            seen.emplace(*ancestor, above);
-        }
-        return above;
-    }
-
-    std::unordered_map<const ImportedNode*, bool> keyed;
-    std::unordered_map<const ImportedNode*, Above> seen;
-};
-
-std::vector<AnimatedBone> findAnimatedBones(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
-                                            Lineage& lineage) {
-    std::vector<AnimatedBone> bones;
-    ScalingFollowers followers(stack);
+/// Sorts the bones into those that the take gives entries and those that their poses place, and gives `placed` where
+/// the skeleton has each bone that doesn't move. The bones and their poses are in the model's order, parents first.
+std::vector<BakedBone> planBones(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
+                                 std::span<const zBindPose> poses, Lineage& lineage, std::vector<Transform>& placed) {
+    std::vector<BakedBone> bones;
+    placed.assign(boneNodes.size(), Transform());
     for (uint32_t index = 0; index < boneNodes.size(); ++index) {
         const ImportedNode& node = *boneNodes[index];
-        if (NodeMotion motion(stack, node); motion.isAnimated() || followers.follows(node)) {
-            bones.push_back({index, &node, std::move(motion),
-                             node.parent ? std::optional(lineage.addParentOf(node)) : std::nullopt, std::nullopt});
+        const uint32_t parent = poses[index].parent;
+        const bool isTop = parent == zBindPose::NO_PARENT;
+        const Transform& parentPlace = isTop ? Transform::IDENTITY : placed[parent];
+        // The skeleton's bone composes its pose under its parent's, and a top bone's under the object's.
+        const Transform pose =
+            isTop ? poses[index].transform : poses[index].transform.relativeTo(poses[parent].transform);
+        const uint32_t parentEntry = lineage.addParentOf(node);
+        NodeMotion motion(stack, node);
+        if (motion.isAnimated() || lineage.moves(parentEntry)) {
+            const auto kind = motion.isAnimated() ? BakedBone::Kind::Keyed : BakedBone::Kind::Follower;
+            BakedBone& bone = bones.emplace_back(index, parent, &node, std::move(motion), kind, pose, parentEntry);
+            bone.plainUnderParent = !isTop && node.rig.inheritance == Inheritance::RSrs &&
+                                    node.parent == boneNodes[parent] && isIdentity(boneNodes[parent]->geometric);
+            bone.posedAsItsOwn = bone.plainUnderParent && kind == BakedBone::Kind::Follower &&
+                                 placedAlike(pose, (node.local * node.geometric).toTransform());
+            continue;
         }
+        // Nothing above the bone moves, so where it is at rest it is in every frame.
+        const Transform entry = entryOf(node.global * node.geometric, parentPlace);
+        const Transform posed = parentPlace * pose;
+        placed[index] = parentPlace * entry;
+        if (placedAlike(posed, placed[index]))
+            placed[index] = posed;
+        else
+            bones.push_back({index, parent, &node, std::move(motion), BakedBone::Kind::Held, entry, parentEntry});
     }
     // A bone that is also the parent of another is placed once for both.
-    for (AnimatedBone& bone : bones)
-        if (bone.parentEntry)
-            bone.ownEntry = lineage.find(*bone.node);
+    std::vector<BakedBone*> baked(boneNodes.size(), nullptr);
+    for (BakedBone& bone : bones) {
+        bone.ownEntry = lineage.find(*bone.node);
+        baked[bone.index] = &bone;
+        if (bone.parent != zBindPose::NO_PARENT && baked[bone.parent])
+            baked[bone.parent]->placesChildren = true;
+    }
     return bones;
 }
 
-int64_t samplesPerFrame(std::span<const AnimatedBone> bones, const Lineage& lineage) {
+int64_t samplesPerFrame(std::span<const BakedBone> bones, const Lineage& lineage) {
     size_t count = 1;
-    // A bone that is the parent of another is placed, and counted, in the lineage.
-    for (const AnimatedBone& bone : bones)
-        if (!bone.ownEntry)
+    // A moving bone that is the parent of another is placed, and counted, in the lineage.
+    for (const BakedBone& bone : bones)
+        if (!bone.ownEntry || bone.kind == BakedBone::Kind::Held)
             count += std::max<size_t>(bone.motion.getLayerCount(), 1);
     return static_cast<int64_t>(count) + lineage.getSampleCount();
 }
@@ -242,32 +253,103 @@ int64_t frameAt(int64_t time) {
     return time / TICKS_PER_FRAME - (time % TICKS_PER_FRAME < 0);
 }
 
-void readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<const AnimatedBone> bones,
-              Lineage& lineage) {
+/// Whether the plain product of the bone's own transform with its parent's places it at this frame: right under a
+/// parent bone that scales every axis alike that is the skeleton's product, and where no entry can give the parent's
+/// transform it is as good as any.
+bool isPlainNow(const BakedBone& bone, const Lineage& lineage) {
+    if (!bone.plainUnderParent)
+        return false;
+    const Lineage::Shape& parentShape = lineage.shapeOf(bone.parentEntry);
+    return parentShape.even || !parentShape.exact;
+}
+
+/// The bone's entry at `time`, under a parent that the skeleton has at `parentPlace`.
+Transform entryAt(const BakedBone& bone, int64_t time, const Lineage& lineage, const Transform& parentPlace) {
+    const ImportedNode& node = *bone.node;
+    // A bone that the lineage places has its global transform at hand, and one without keys its own transform.
+    if ((!bone.ownEntry || bone.kind == BakedBone::Kind::Follower) && isPlainNow(bone, lineage))
+        return (bone.motion.localAt(time) * node.geometric).toTransform();
+    const Affine global = bone.ownEntry ? lineage.placementOf(*bone.ownEntry).global
+                                        : bone.motion.placeAt(time, lineage.placementOf(bone.parentEntry)).global;
+    return entryOf(global * node.geometric, parentPlace);
+}
+
+/// Gives each follower with entries its pose in the frames before the first in which that missed, where the pose
+/// placed it well enough. Each frame is merged once, whatever number of followers it gains.
+void giveEarlierFramesPoses(ModelAnimation& animation, std::span<const BakedBone> bones) {
+    std::vector<const BakedBone*> late;
+    uint32_t last = 0;
+    for (const BakedBone& bone : bones)
+        if (bone.kind == BakedBone::Kind::Follower && bone.entriesFrom != BakedBone::NEVER && bone.entriesFrom > 0) {
+            late.push_back(&bone);
+            last = std::max(last, bone.entriesFrom);
+        }
+    for (uint32_t k = 0; k < last; ++k) {
+        Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
+        const auto gains =
+            static_cast<uint32_t>(std::ranges::count_if(late, [k](auto* bone) { return bone->entriesFrom > k; }));
+        Map<uint32_t, Transform> merged;
+        merged.reserve(transforms.count() + gains);
+        const auto* kept = transforms.begin();
+        for (const BakedBone* bone : late) {
+            if (bone->entriesFrom <= k)
+                continue;
+            for (; kept != transforms.end() && kept->first < bone->index; ++kept)
+                merged.insert(kept->first, kept->second);
+            merged.insert(bone->index, bone->pose);
+        }
+        for (; kept != transforms.end(); ++kept)
+            merged.insert(kept->first, kept->second);
+        transforms = std::move(merged);
+    }
+}
+
+/// Gives every frame the entries of the bones that need them. A follower gets entries from the first frame in which
+/// its pose misses, and its pose, which placed it well enough until then, in the frames before; the result is how many
+/// followers never needed any.
+size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::span<BakedBone> bones, Lineage& lineage,
+                std::vector<Transform>& placed) {
     // A span that begins and ends between frames can touch one frame more than there are keyframes.
     const int64_t first = frameAt(stack.start);
     const int64_t count = std::min<int64_t>(frameAt(stack.stop) - first + 1, animation.get_totalframes());
+    size_t posed =
+        std::ranges::count_if(bones, [](const BakedBone& bone) { return bone.kind == BakedBone::Kind::Follower; });
     for (uint32_t k = 0; k < count; ++k) {
         const int64_t time = (first + k) * TICKS_PER_FRAME;
         lineage.moveTo(time);
         Map<uint32_t, Transform>& transforms = animation.getFrame(k)->transforms;
-        transforms.reserve(static_cast<uint32_t>(bones.size()));
-        for (const auto& [index, node, motion, parentEntry, ownEntry] : bones) {
-            // Under a parent that scales every axis alike, or whose transform no entry can give, the plain product
-            // of the bone's own transform with its parent's is as good as any.
-            const Lineage::Shape* parentShape = parentEntry ? &lineage.shapeOf(*parentEntry) : nullptr;
-            const bool plain = !parentShape || (node->rig.inheritance == Inheritance::RSrs &&
-                                                (parentShape->even || !parentShape->exact));
-            if (plain && (!ownEntry || !parentShape)) {
-                transforms[index] = (motion.localAt(time) * node->geometric).toTransform();
+        transforms.reserve(static_cast<uint32_t>(bones.size() - posed));
+        for (BakedBone& bone : bones) {
+            if (bone.kind == BakedBone::Kind::Held) {
+                transforms[bone.index] = bone.pose;
                 continue;
             }
-            const Placement& parent = lineage.placementOf(*parentEntry);
-            const Affine global =
-                ownEntry ? lineage.placementOf(*ownEntry).global : motion.placeAt(time, parent).global;
-            transforms[index] = entryOf(global * node->geometric, parent.global, *parentShape);
+            const Transform& parentPlace =
+                bone.parent == zBindPose::NO_PARENT ? Transform::IDENTITY : placed[bone.parent];
+            const bool undecided = bone.kind == BakedBone::Kind::Follower && bone.entriesFrom == BakedBone::NEVER;
+            if (undecided && bone.posedAsItsOwn && isPlainNow(bone, lineage)) {
+                if (bone.placesChildren)
+                    placed[bone.index] = parentPlace * bone.pose;
+                continue;
+            }
+            const Transform entry = entryAt(bone, time, lineage, parentPlace);
+            if (undecided) {
+                const Transform byPose = parentPlace * bone.pose;
+                if (placedAlike(byPose, parentPlace * entry)) {
+                    if (bone.placesChildren)
+                        placed[bone.index] = byPose;
+                    continue;
+                }
+                bone.entriesFrom = k;
+                --posed;
+            }
+            if (bone.placesChildren)
+                placed[bone.index] = parentPlace * entry;
+            transforms[bone.index] = entry;
         }
     }
+    giveEarlierFramesPoses(animation, bones);
+    return posed;
 }
 
 } // namespace
@@ -333,7 +415,8 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
         return tooLong();
 
     Lineage lineage(stack);
-    const std::vector<AnimatedBone> bones = findAnimatedBones(stack, boneNodes, lineage);
+    std::vector<Transform> placed;
+    std::vector<BakedBone> bones = planBones(stack, boneNodes, model->bindPoses, lineage, placed);
     samplesLeft -= frameCount * samplesPerFrame(bones, lineage);
     if (samplesLeft < 0)
         return tooLong();
@@ -341,7 +424,8 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
     budget->takeBytes(static_cast<uint64_t>(frameCount) * (sizeof(ModelKeyFrame) + bones.size() * sizeof(Keyed)));
 
     const SharedPtr<ModelAnimation> baked = animation();
-    readKeys(*baked, stack, bones, lineage);
+    const size_t posed = readKeys(*baked, stack, bones, lineage, placed);
+    budget->giveBackBytes(static_cast<uint64_t>(frameCount) * posed * sizeof(Keyed));
     return baked;
 }
 

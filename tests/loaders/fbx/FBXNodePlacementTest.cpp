@@ -253,7 +253,8 @@ TEST_F(FBXNodePlacementTest, BonesThatUndoTheirParentsScalingArePosedAndBakedByT
 
 TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyedScaling) {
     // Hip's stretch is keyed, along its Y or alike on every axis; Knee has no keys of its own. Under the even stretch
-    // the skeleton's product with the pose of a Knee that inherits Hip's whole transform is exact.
+    // the skeleton's product with the pose of a Knee that inherits Hip's whole transform is exact, and so it is for one
+    // that inherits Hip's turn and stretch in turn, which an even stretch makes one.
     const auto hipAt = [](double stretch, bool even) {
         return move(0, 0, 1) * turnZ(90) * scale(even ? stretch : 1, stretch, even ? stretch : 1);
     };
@@ -268,7 +269,7 @@ TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyed
          [&](double s) { return (hipAt(s, false) * move(0, 1, 0)).at(kneeTurn * scale(1, s, 1) * scale(1, 1, 3)); }},
         {1, false, true, [&](double s) { return hipAt(s, false) * move(0, 1, 0) * turnX(90) * scale(1, 1, 3); }},
         {2, false, true, [&](double s) { return (hipAt(s, false) * move(0, 1, 0)).at(kneeTurn * scale(1, 1, 3)); }},
-        {0, true, true,
+        {0, true, false,
          [&](double s) { return (hipAt(s, true) * move(0, 1, 0)).at(kneeTurn * scale(s, s, s) * scale(1, 1, 3)); }},
         {1, true, false, [&](double s) { return hipAt(s, true) * move(0, 1, 0) * turnX(90) * scale(1, 1, 3); }},
         {2, true, true, [&](double s) { return (hipAt(s, true) * move(0, 1, 0)).at(kneeTurn * scale(1, 1, 3)); }},
@@ -304,7 +305,7 @@ TEST_F(FBXNodePlacementTest, BonesWithoutKeysAreBakedWhereTheirRuleFollowsAKeyed
 // inherit type 0 and Two of type 2. Tip lies one unit along Zero without keys of its own, and Held does too, held there
 // by keys. Worked by hand for a stretch s: Zero is R(45) * diag(s, 1, 1), Two R(45), both at (s, 0, 0); Tip and Held
 // are at (s, 0, 0) + R(45) (s, 0, 0), which is (2 + sqrt 2, sqrt 2, 0) at the end. The skeleton's product of the
-// entries has to give just that, in FBX 7 and 6.
+// entries, and of the poses of bones without, has to give just that, in FBX 7 and 6.
 TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
     using Record = FBXFile::Record;
     const auto parent = file.bone("Parent");
@@ -367,11 +368,13 @@ TEST_F(FBXNodePlacementTest, ChildrenOfAStretchedParentAreWhereTheirRuleSays) {
             SCOPED_TRACE(frame);
             const double s = 1 + frame / 30.0;
             const ModelKeyFrame& keyframe = *walk.getFrame(frame);
+            // A bone without entries the skeleton places by its pose under its parent's.
             const auto entry = [&](const char* name) {
-                const Transform* found = keyframe.find(boneNamed(name));
-                if (!found)
-                    throw std::runtime_error(std::string("No entry for ") + name);
-                return *found;
+                const uint32_t bone = boneNamed(name);
+                if (const Transform* found = keyframe.find(bone))
+                    return *found;
+                const zBindPose& pose = loaded->bindPoses[bone];
+                return pose.transform.relativeTo(loaded->bindPoses[pose.parent].transform);
             };
             const Transform parentPlace = entry("Parent");
             const Transform zero = parentPlace * entry("Zero");
