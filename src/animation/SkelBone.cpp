@@ -6,8 +6,31 @@
 
 namespace Zorvik {
 
+namespace {
+
+/// The matrix that undoes `pose`'s: it moves back, turns back, and then undoes the scale along the pose's own axes.
+/// A scale of 0 gives elements that are not finite, as the inverse transform has.
+Matrix4x4 inverseMatrixOf(const Transform& pose) {
+    const Matrix3x3 turn = pose.get_quaternion().normalized().toMatrix3x3();
+    const Vector3 shrink = Vector3::ONE / pose.get_scale();
+    Matrix4x4 inverse;
+    for (uint32_t c = 0; c < 3; ++c) {
+        const Vector3 turnedBack = turn.column(c) * shrink[c];
+        for (uint32_t r = 0; r < 3; ++r)
+            inverse(c, r) = turnedBack[r];
+    }
+    const Vector3& position = pose.get_position();
+    const Vector3 back = -(inverse.column(0).xyz() * position.x + inverse.column(1).xyz() * position.y +
+                           inverse.column(2).xyz() * position.z);
+    inverse.setColumn(3, {back, 1.0f});
+    return inverse;
+}
+
+} // namespace
+
 SkelBone::SkelBone(Skeleton& skeleton, const String& name, const Transform& bindPose, uint32_t index, SkelBone* parent)
-    : Bone(name), skeleton(&skeleton), parent(parent), index(index), inverseBindTransform(bindPose.inverse()) {
+    : Bone(name), skeleton(&skeleton), parent(parent), index(index), inverseBindTransform(bindPose.inverse()),
+      inverseBindMatrix(inverseMatrixOf(bindPose)) {
     editXForm() = bindPose;
     if (parent) {
         siblingIndex = parent->children.add(this);
@@ -90,7 +113,7 @@ void SkelBone::carryDescendants(const Transform& world) {
 void SkelBone::refreshMatrix(UpdateType change) {
     if (!skeleton || change == 0)
         return;
-    skeleton->boneMatrices[index] = skeleton->skinningMatrix(get_xForm(), inverseBindTransform);
+    skeleton->boneMatrices[index] = skeleton->skinningMatrix(get_xForm(), inverseBindMatrix);
 }
 
 void SkelBone::detach() {

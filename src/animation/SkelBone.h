@@ -69,6 +69,9 @@ private:
     uint32_t siblingIndex = 0;
     UpdateType lastWritten = 0; ///< The parts that the skeleton's latest pose changed.
     Transform inverseBindTransform;
+    /// The inverse of the bind pose's matrix. Under a scale that differs between axes that is not the matrix of
+    /// `inverseBindTransform`, whose scale acts along the model's axes rather than the bone's own.
+    Matrix4x4 inverseBindMatrix;
     Transform localTransform;
     Array<SkelBone*> children;
 };

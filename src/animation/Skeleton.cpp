@@ -23,6 +23,7 @@ Skeleton::Skeleton(const Skeleton& other, Object* object) : zRefBase(), zObserve
         SkelBone* parent = source->parent ? allBones[source->parent->index].get() : nullptr;
         auto* bone = new SkelBone(*this, source->get_name(), source->get_xForm(), source->index, parent);
         bone->inverseBindTransform = source->inverseBindTransform;
+        bone->inverseBindMatrix = source->inverseBindMatrix;
         bone->localTransform = source->localTransform;
         bone->blender = source->blender;
         allBones.add(bone);
@@ -103,21 +104,22 @@ void Skeleton::addBone(const String& name, const Transform& bindPose, uint32_t p
     }
 }
 
-Matrix4x4 Skeleton::skinningMatrix(const Transform& world, const Transform& inverseBind) const {
-    // The product of `world.relativeTo(objectTransform)` and `inverseBind`, without the transforms in between.
+Matrix4x4 Skeleton::skinningMatrix(const Transform& world, const Matrix4x4& inverseBind) const {
+    // The matrix of `world.relativeTo(objectTransform)`, without the transform. It is multiplied with `inverseBind` as
+    // a matrix, not as a transform: a product of transforms has no room for a stretch along the axes of a turned bind
+    // pose, and it would stretch the vertices along the model's axes instead.
     const Vector3& objectScale = objectTransform.get_scale();
-    const Quaternion rotation = (objectRotationInverse * world.get_quaternion()).normalized();
+    const Matrix3x3 turn = (objectRotationInverse * world.get_quaternion()).normalized().toMatrix3x3();
     const Vector3 scale = world.get_scale() / objectScale;
     const Vector3 position =
-        objectRotationInverse.rotVector3((world.get_position() - objectTransform.get_position()) / objectScale) +
-        scale * rotation.rotVector3(inverseBind.get_position());
-    const Matrix3x3 turn = (rotation * inverseBind.get_quaternion()).normalized().toMatrix3x3();
-    const Vector3 skinScale = scale * inverseBind.get_scale();
+        objectRotationInverse.rotVector3((world.get_position() - objectTransform.get_position()) / objectScale);
+    const Vector3 axes[] = {turn.column(0) * scale.x, turn.column(1) * scale.y, turn.column(2) * scale.z};
+    const auto place = [&axes](const Vector4& v) { return axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; };
 
     Matrix4x4 matrix;
     for (uint32_t c = 0; c < 3; ++c)
-        matrix.setColumn(c, {turn.column(c) * skinScale[c], 0.0f});
-    matrix.setColumn(3, {position, 1.0f});
+        matrix.setColumn(c, {place(inverseBind.column(c)), 0.0f});
+    matrix.setColumn(3, {place(inverseBind.column(3)) + position, 1.0f});
     return matrix;
 }
 

@@ -64,8 +64,9 @@ public:
 private:
     friend class SkelBone;
 
-    /// The skinning matrix of a bone that stands at `world`: its pose relative to the object, then `inverseBind`.
-    [[nodiscard]] Matrix4x4 skinningMatrix(const Transform& world, const Transform& inverseBind) const;
+    /// The skinning matrix of a bone that stands at `world`: the matrix of its pose relative to the object, after
+    /// `inverseBind`.
+    [[nodiscard]] Matrix4x4 skinningMatrix(const Transform& world, const Matrix4x4& inverseBind) const;
 
     void addBone(const String& name, const Transform& bindPose, uint32_t parentIndex);
     void setObjectTransform(const Transform& transform);

@@ -77,6 +77,31 @@ TEST_F(SkeletonTest, RotationAndScaleAreSetOnTopOfTheBindPose) {
     EXPECT_TRANSFORM_NEAR(entity.get_xForm(), {aboutZ(0.75f), {1, 2, 3}, {6, 6, 6}});
 }
 
+TEST_F(SkeletonTest, AStretchActsAlongTheBonesOwnAxes) {
+    // Each bind pose is turned a quarter about Z, so that the bone's own X axis is the model's Y axis. The bone is
+    // scaled by `stretch` on top of its bind scale.
+    const struct {
+        Transform bindPose;
+        Vector3 stretch;
+        Vector3 vertex;
+        Vector3 skinned;
+    } cases[] = {
+        {{aboutZ(PI / 2), {}}, {2, 1, 1}, {0, 1, 0}, {0, 2, 0}},
+        {{aboutZ(PI / 2), {}}, {2, 1, 1}, {1, 0, 1}, {1, 0, 1}},
+        {{aboutZ(PI / 2), {}, {2, 1, 1}}, {2, 1, 1}, {0, 1, 0}, {0, 2, 0}},
+        {{aboutZ(PI / 2), {}, {2, 1, 1}}, {2, 1, 1}, {1, 0, 1}, {1, 0, 1}},
+        // In its bind pose the bone leaves the mesh as it is, whatever its bind scale.
+        {{aboutZ(PI / 2), {1, 2, 0}, {2, 1, 1}}, {1, 1, 1}, {3, -1, 2}, {3, -1, 2}},
+    };
+    for (const auto& [bindPose, stretch, vertex, expected] : cases) {
+        object = makeChain(1);
+        object->setPosition(10, 0, 0);
+        object->get_model()->bindPoses[0].transform = bindPose;
+        bone(0).setScale(stretch);
+        EXPECT_VEC3_NEAR(skinned(0, vertex), expected) << bindPose.toString() << " " << vertex.toString();
+    }
+}
+
 TEST_F(SkeletonTest, ChangesByHandStayOnTopOfTheAnimation) {
     const auto rest = makeClip(2, 1, 3, [](uint32_t, uint32_t index) { return at(0, index ? 1.0f : 0.0f, 0); });
     Animator& animator = *object->get_animator();

@@ -354,35 +354,33 @@ size_t readKeys(ModelAnimation& animation, const AnimationStack& stack, std::spa
 
 } // namespace
 
-bool FBXAnimation::read(std::span<const ImportedNode* const> boneNodes, const ImportedScene& scene,
+void FBXAnimation::read(std::span<const ImportedNode* const> boneNodes, const ImportedScene& scene,
                         const SharedPtr<Model>& target, LoadBudget& loadBudget) {
     model = target;
     budget = &loadBudget;
     samplesLeft = SAMPLES_FOR_ANY_FILE + SAMPLES_PER_FILE_BYTE * static_cast<int64_t>(scene.fileSize);
     for (const AnimationStack& stack : scene.stacks)
-        if (!readStack(stack, boneNodes))
-            return fail("Failed to parse animation: " + getErrorText());
-    return true;
+        readStack(stack, boneNodes);
 }
 
-bool FBXAnimation::readStack(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes) {
-    // A take that makes no sense is left out, and the model keeps the rest.
+void FBXAnimation::readStack(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes) {
+    // A take that makes no sense, or that is too long to bake, is left out, and the model keeps the rest.
+    const auto leaveOut = [&stack](const String& reason) {
+        logWarning(concat("The take ", stack.name, " is left out: ", reason));
+    };
     const String refusal = stack.stop < stack.start ? String("it stops before it starts") : stack.refusal;
-    if (!refusal.isEmpty()) {
-        logWarning(concat("The take ", stack.name, " is left out: ", refusal));
-        return true;
-    }
+    if (!refusal.isEmpty())
+        return leaveOut(refusal);
     const String fullName(model->getName(), ":", stack.name);
     SharedPtr<Animation> animation = pool && pool->hasResource(fullName) ? pool->getAnimation(fullName) : nullptr;
     if (!animation) {
         animation = bake(stack, boneNodes, fullName);
         if (!animation)
-            return false;
+            return leaveOut("it is too long");
         if (pool)
             pool->addResource(animation.get());
     }
     model->animations.insert(stack.name, animation);
-    return true;
 }
 
 SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<const ImportedNode* const> boneNodes,
@@ -395,31 +393,33 @@ SharedPtr<Animation> FBXAnimation::bake(const AnimationStack& stack, std::span<c
         made->timestep = 1.0f / FRAMES_PER_SECOND;
         return made;
     };
-    const auto tooLong = [&] {
-        fail(concat("the take ", stack.name, " is too long"));
-        return nullptr;
+    const auto warnOfLayers = [&stack] {
+        if (stack.layers.size() > 1)
+            logWarning("Multiple animation layers detected in animation: " + stack.name +
+                       " baking on the base layer now..");
     };
 
-    if (stack.layers.size() > 1)
-        logWarning("Multiple animation layers detected in animation: " + stack.name +
-                   " baking on the base layer now..");
     // Only bones move, so without any there is nothing to bake. A take too long for its empty frames keeps one.
     if (boneNodes.empty()) {
         if (frameCount > MAX_FRAMES_TIMES_BONES || frameCount > samplesLeft)
             frameCount = 1;
         samplesLeft -= frameCount;
         budget->takeBytes(static_cast<uint64_t>(frameCount) * sizeof(ModelKeyFrame));
+        warnOfLayers();
         return animation();
     }
     if (frameCount * std::ssize(boneNodes) > MAX_FRAMES_TIMES_BONES)
-        return tooLong();
+        return nullptr;
 
     Lineage lineage(stack);
     std::vector<Transform> placed;
     std::vector<BakedBone> bones = planBones(stack, boneNodes, model->bindPoses, lineage, placed);
-    samplesLeft -= frameCount * samplesPerFrame(bones, lineage);
-    if (samplesLeft < 0)
-        return tooLong();
+    // What a take that is left out would have taken stays for the others.
+    const int64_t samples = frameCount * samplesPerFrame(bones, lineage);
+    if (samples > samplesLeft)
+        return nullptr;
+    samplesLeft -= samples;
+    warnOfLayers();
     using Keyed = decltype(ModelKeyFrame::transforms)::value_type;
     budget->takeBytes(static_cast<uint64_t>(frameCount) * (sizeof(ModelKeyFrame) + bones.size() * sizeof(Keyed)));
 

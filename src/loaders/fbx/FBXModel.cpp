@@ -21,8 +21,7 @@ bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target, 
     for (const ImportedNode* node : meshNodes)
         if (FBXMesh mesh(pool, budget); !mesh.read(*node, bones, model, false))
             return fail(mesh.getErrorText());
-    if (FBXAnimation animation(pool); !animation.read(bones.boneNodes, scene, model, budget))
-        return fail(animation.getErrorText());
+    FBXAnimation(pool).read(bones.boneNodes, scene, model, budget);
 
     model->surfaces.sort();
     model->locators.sort([](const auto& a, const auto& b) { return a->get_name().compare(b->get_name()); });

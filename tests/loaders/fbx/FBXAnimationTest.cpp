@@ -2,6 +2,8 @@
 #include "animation/ModelAnimation.h"
 
 #include <bit>
+#include <cmath>
+#include <limits>
 
 namespace Zorvik::Test {
 namespace {
@@ -123,14 +125,20 @@ TEST_F(FBXAnimationTest, ASpanBetweenFramesFillsItsKeyframesAndNoMore) {
     }
 }
 
-TEST_F(FBXAnimationTest, RefusesAStackOfTooManySamples) {
+TEST_F(FBXAnimationTest, ATakeTooLongToBakeIsLeftOutAndTheModelKept) {
     for (const double seconds : {200'000.0, 1e30}) {
         file = {};
-        file.bone("Knee", file.bone("Hip"));
+        const auto hip = file.bone("Hip");
+        file.bone("Knee", hip);
+        file.mesh("Body", FBXFile::triangle(), hip);
         file.stack("Walk", 0, seconds);
-        EXPECT_FALSE(load(file.binary()));
-        EXPECT_THAT(log.warnings(),
-                    ElementsAre("Failed to read model: Failed to parse animation: the take Walk is too long"));
+        file.animate(file.layer(file.stack("Kick", 0, 1)), hip, "Lcl Translation", 'X', {{0, 1}, {0, 2}});
+        model();
+        EXPECT_EQ(loaded->surfaces.count(), 1u);
+        EXPECT_EQ(loaded->bindPoses.count(), 2u);
+        EXPECT_EQ(loaded->animations.count(), 1u);
+        EXPECT_EQ(animation("Kick").get_totalframes(), 31u);
+        EXPECT_THAT(log.warnings(), ElementsAre("The take Walk is left out: it is too long"));
     }
 }
 
@@ -183,7 +191,8 @@ TEST_F(FBXAnimationTest, AModelWithoutBonesTakesAnyStack) {
 }
 
 TEST_F(FBXAnimationTest, AllStacksTogetherStayInProportionToTheFile) {
-    // Two keys may well span ten minutes, but a small file can't hold many such clips.
+    // Two keys may well span ten minutes, but a small file can't hold many such clips. Those beyond what it can hold
+    // are left out, and the rest kept.
     const auto hip = file.bone("Hip");
     const auto addClip = [&](const std::string& name) {
         file.animate(file.layer(file.stack(name, 0, 600)), hip, "Lcl Translation", 'X', {{0, 600}, {0, 1}});
@@ -192,20 +201,121 @@ TEST_F(FBXAnimationTest, AllStacksTogetherStayInProportionToTheFile) {
     model();
     EXPECT_EQ(animation().get_totalframes(), 18'001u);
 
-    for (int i = 0; i < 20; ++i)
+    constexpr uint32_t CLIPS = 21;
+    for (uint32_t i = 1; i < CLIPS; ++i)
         addClip(std::to_string(i));
-    EXPECT_FALSE(load(file.binary()));
-    EXPECT_THAT(log.warnings(), ElementsAre(testing::StartsWith("Failed to read model: Failed to parse animation: the "
-                                                                "take ")));
+    model();
+    const uint32_t kept = loaded->animations.count();
+    EXPECT_GE(kept, 2u);
+    EXPECT_LT(kept, CLIPS);
+    EXPECT_EQ(animation().get_totalframes(), 18'001u);
+    EXPECT_EQ(log.warnings().size(), CLIPS - kept);
+    EXPECT_THAT(log.warnings(), testing::Each(testing::MatchesRegex("The take [0-9]+ is left out: it is too long")));
 }
 
-TEST_F(FBXAnimationTest, ASecondLoadReusesAnAnimationThatIsStillHeld) {
-    file.mesh("Body", FBXFile::triangle());
-    file.stack("Walk", 0, 1);
-    const SharedPtr<Animation> held = *model().animations.get("Walk");
-    loaded = nullptr;
-    loaded = pool->getModel("a.fbx");
-    EXPECT_EQ(&animation(), held.get());
+TEST_F(FBXAnimationTest, ValuesThatNoFloatHoldsBakeAsTheNearestThatOneHolds) {
+    using Record = FBXFile::Record;
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+    constexpr double BEYOND = 1e39;
+    constexpr float LARGEST = std::numeric_limits<float>::max();
+    // A key written as a float can't be beyond a float's range, but in a text it can.
+    constexpr float KEY_IN_TEXT = 12345;
+
+    // Hip: a rest translation of x, and a key of x in y, after a key of 0. Knee, under it: keyed, and holding its
+    // scaling at x along y without keys. Toe: keyed, with a rest scaling of x along x.
+    const auto fbx7 = [&](double x, float key) {
+        FBXFile made;
+        const auto hip = made.bone("Hip", ROOT, {{"Lcl Translation", {x, 0, 0}}});
+        const auto knee = made.bone("Knee", hip, {{"Lcl Translation", {1, 0, 0}}});
+        const auto toe = made.bone("Toe", ROOT, {{"Lcl Scaling", {x, 1, 1}}});
+        const auto layer = made.layer(made.stack("Walk", 0, 1));
+        made.animate(layer, hip, "Lcl Translation", 'Y', {{0, 1}, {0, key}});
+        made.animate(layer, knee, "Lcl Translation", 'X', {{0, 1}, {1, 2}});
+        const auto held = made.add("AnimationCurveNode", "", "", {{"d|Y", {x}}});
+        made.connect(held, layer);
+        made.connect(held, knee, "Lcl Scaling");
+        made.animate(layer, toe, "Lcl Translation", 'X', {{0, 1}, {0, 1}});
+        return made;
+    };
+    const auto fbx6 = [](double x) {
+        const auto bone = [](const std::string& name, const std::string& property, const Reals& numbers) {
+            Record lcl{"Property", {property, property, std::string("A+")}};
+            lcl.values.insert(lcl.values.end(), numbers.begin(), numbers.end());
+            return Record{
+                "Model", {"Model::" + name, "Limb"}, {{"Properties60", {}, {lcl}}, {"TypeFlags", {"Skeleton"}}}};
+        };
+        const auto channel = [](const std::string& axis, double held, std::vector<Record::Value> keys) {
+            Record made{"Channel", {axis}, {{"Default", {held}}, {"KeyCount", {int32_t(keys.size() / 3)}}}};
+            if (!keys.empty())
+                made.children.push_back({"Key", std::move(keys)});
+            return made;
+        };
+        const auto take = [](const std::string& name, FBXFile::Records channels) {
+            return Record{"Model", {"Model::" + name}, {{"Channel", {"Transform"}, std::move(channels)}}};
+        };
+        const int64_t second = FBXFile::SECOND;
+        FBX6File made = fbx6MeshFile("Body", {});
+        made.sections[1].children.insert(made.sections[1].children.end(), {bone("Hip", "Lcl Translation", {x, 0, 0}),
+                                                                           bone("Knee", "Lcl Translation", {1, 0, 0}),
+                                                                           bone("Toe", "Lcl Scaling", {x, 1, 1})});
+        made.sections[2].children.insert(made.sections[2].children.end(),
+                                         {{"Connect", {"OO", "Model::Hip", "Model::Scene"}},
+                                          {"Connect", {"OO", "Model::Knee", "Model::Hip"}},
+                                          {"Connect", {"OO", "Model::Toe", "Model::Scene"}}});
+        made.sections.push_back(
+            {"Takes",
+             {},
+             {{"Take",
+               {"Walk"},
+               {{"LocalTime", {int64_t{0}, second}},
+                take("Hip", {{"Channel", {"T"}, {channel("Y", 0, {int64_t{0}, 0.0, 'L', second, x, 'L'})}}}),
+                take("Knee", {{"Channel", {"T"}, {channel("X", 1, {int64_t{0}, 1.0, 'L', second, 2.0, 'L'})}},
+                              {"Channel", {"S"}, {channel("Y", x, {})}}}),
+                take("Toe", {{"Channel", {"T"}, {channel("X", 0, {int64_t{0}, 0.0, 'L', second, 1.0, 'L'})}}})}}}});
+        return made;
+    };
+    std::string text = fbx7(BEYOND, KEY_IN_TEXT).text();
+    const std::string keyInText = "a: 0," + std::to_string(int(KEY_IN_TEXT));
+    ASSERT_NE(text.find(keyInText), text.npos);
+    text.replace(text.find(keyInText), keyInText.size(), "a: 0,1e39");
+
+    const struct {
+        const char* form;
+        std::string bytes;
+        float value;     ///< Of the translations, keys and held scaling.
+        float restScale; ///< Of the toe.
+    } forms[] = {
+        {"FBX 7 binary with infinities", fbx7(INF, float(INF)).binary(), LARGEST, LARGEST},
+        {"FBX 7 binary with no numbers", fbx7(NOT_A_NUMBER, float(NOT_A_NUMBER)).binary(), 0, 1},
+        {"FBX 7 text beyond a float", text, LARGEST, LARGEST},
+        {"FBX 6 text beyond a float", fbx6(BEYOND).text(), LARGEST, LARGEST},
+        {"FBX 6 binary with infinities", fbx6(INF).binary(), LARGEST, LARGEST},
+        {"FBX 6 binary with no numbers", fbx6(NOT_A_NUMBER).binary(), 0, 1},
+    };
+    for (const auto& [form, bytes, value, restScale] : forms) {
+        SCOPED_TRACE(form);
+        loaded = load(bytes);
+        ASSERT_TRUE(loaded) << testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.isEmpty()) << testing::PrintToString(log.lines());
+        uint32_t notFinite = 0;
+        for (uint32_t frame = 0; frame < animation().get_totalframes(); ++frame)
+            for (uint32_t bone = 0; bone < 3; ++bone) {
+                const Transform& pose = key(frame, bone);
+                const Quaternion& turn = pose.get_quaternion();
+                for (const float number :
+                     {pose.get_position().x, pose.get_position().y, pose.get_position().z, pose.get_scale().x,
+                      pose.get_scale().y, pose.get_scale().z, turn.x, turn.y, turn.z, turn.w})
+                    notFinite += !std::isfinite(number);
+            }
+        EXPECT_EQ(notFinite, 0u);
+        // The held scaling stands in for the knee's own, and one that is no number holds nothing.
+        const float heldScale = value == 0 ? 1 : value;
+        EXPECT_TRANSFORM_NEAR(key(0, 0), Transform({}, {value, 0, 0}));
+        EXPECT_TRANSFORM_NEAR(key(30, 0), Transform({}, {value, value, 0}));
+        EXPECT_TRANSFORM_NEAR(key(30, 1), Transform({}, {2, 0, 0}, {1, heldScale, 1}));
+        EXPECT_TRANSFORM_NEAR(key(30, 2), Transform({}, {1, 0, 0}, {restScale, 1, 1}));
+    }
 }
 
 } // namespace

@@ -55,6 +55,38 @@ TEST_F(SkinningTest, AClipBendsTheMeshOnScreen) {
     }
 }
 
+TEST_F(SkinningTest, AStretchedBoneStretchesAlongItsOwnAxes) {
+    // A bone at the model's origin, turned a quarter about Z in its bind pose, and a square of side 1 about (0, 1, 0)
+    // in the model's XY plane. The object turns that plane to face the camera: the model's (x, y, 0) is drawn at
+    // (x, 4, y - 2).
+    const auto model = makeShared<Model>();
+    model->bindPoses = {{"bone", {aboutZ(PI / 2), {}}}};
+    const auto surface = Surface::createPoster(1.0f, 1.0f);
+    for (Vector3& position : surface->mesh->positions) {
+        position = {position.x, position.z + 1, 0};
+        surface->mesh->boneWeights.add({1, 0, 0, 0});
+        surface->mesh->boneIndices.append(std::array{0u, 0u, 0u, 0u});
+    }
+    model->surfaces.add(surface);
+    const auto object = addModel(model, {0, 4, -2}, 1.0f, unlit(Color::WHITE, MT_SKIN));
+    object->setRotation(Vector3::UNIT_X, PI / 2);
+    const auto seen = [&](float x, float y) { return colorAt({x, 4, y - 2}); };
+
+    // Stretched to twice its length along its own X axis, which is the model's Y: the square's point at (0, 1, 0)
+    // goes to (0, 2, 0), and the square now spans y from 1 to 3 and x still from -0.5 to 0.5.
+    object->get_skeleton()->getBone("bone")->setScale(2, 1, 1);
+    draw();
+    for (const auto& [x, y, covered] : {std::tuple{0.0f, 2.0f, true},
+                                        {0.0f, 2.8f, true},
+                                        {0.0f, 1.2f, true},
+                                        {0.0f, 0.8f, false},
+                                        {0.0f, 3.2f, false},
+                                        {0.4f, 2.0f, true},
+                                        {0.6f, 2.0f, false},
+                                        {-0.6f, 2.0f, false}})
+        EXPECT_PIXEL(seen(x, y), covered ? Color::WHITE : Color::BLACK) << x << ", " << y;
+}
+
 TEST_F(SkinningTest, TheShadowBendsToo) {
     addSun({1, 1, 0})->setShadowMap(TX_1024, TX_1024);
     addQuad({0, 8, 0}, 16.0f, lit(Color::WHITE));

@@ -1,7 +1,9 @@
 #include "loaders/fbx/file/FBXImport.h"
 
+#include "loaders/fbx/file/FBXKeys.h"
 #include "loaders/fbx/file/FBXObjects.h"
 
+#include <cmath>
 #include <map>
 #include <variant>
 
@@ -241,9 +243,12 @@ private:
 
     CurveNode* readCurveNode(const FBXProperties& properties) {
         CurveNode& curveNode = curveNodes.emplace_back();
-        for (size_t axis = 0; axis < CHANNEL_NAMES.size(); ++axis)
-            if (properties.has(CHANNEL_NAMES[axis]))
-                curveNode.channels[axis].constant = properties.real(CHANNEL_NAMES[axis]);
+        for (size_t axis = 0; axis < CHANNEL_NAMES.size(); ++axis) {
+            // One that is no number is none, and leaves the node's own value.
+            const double value = properties.real(CHANNEL_NAMES[axis], NAN);
+            if (!std::isnan(value))
+                curveNode.channels[axis].constant = withinFloatRange(value);
+        }
         return &curveNode;
     }
 

@@ -115,12 +115,10 @@ struct Slopes {
 /// make its stretch no number at all, where the steepest that a float holds leaves it finite.
 /// One that is no number at all lies flat.
 float narrowSlope(double slope) {
-    constexpr double STEEPEST = std::numeric_limits<float>::max();
-    return std::isnan(slope) ? 0.0f : static_cast<float>(std::clamp(slope, -STEEPEST, STEEPEST));
+    return static_cast<float>(withinFloatRange(slope));
 }
 
-/// A slope, bias, tension or continuity in a file may be infinite or no number. An infinite one counts as the largest
-/// that a float holds, as finite but huge ones do, and one that is no number as 0.
+/// A value, slope, bias, tension or continuity in a file may be infinite or no number: see `withinFloatRange`.
 float finiteNumber(float number) {
     return narrowSlope(static_cast<double>(number));
 }
@@ -440,6 +438,11 @@ void appendKey(FBXKeys& keys, int64_t time, float value, const Shape& shape) {
 
 } // namespace
 
+double withinFloatRange(double number, double ifNoNumber) {
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    return std::isnan(number) ? ifNoNumber : std::clamp(number, -LARGEST, LARGEST);
+}
+
 FBXKeys readFBX6Keys(const FBXRecord& channel) {
     std::vector<double> decoded;
     KeyTokens tokens(channel["Key"], decoded);
@@ -465,7 +468,7 @@ FBXKeys readFBX6Keys(const FBXRecord& channel) {
             keys.times.reserve(most);
             keys.values.reserve(most);
         }
-        appendKey(keys, time.ticks, static_cast<float>(value.number), readShape(tokens));
+        appendKey(keys, time.ticks, static_cast<float>(withinFloatRange(value.number)), readShape(tokens));
     }
     return keys;
 }
@@ -476,7 +479,7 @@ AnimationCurve makeCurve(FBXKeys&& in) {
         load->takeBytes(in.times.size() * sizeof(Key));
     curve.keys.reserve(in.times.size());
     for (size_t i = 0; i < in.times.size(); ++i)
-        curve.keys.push_back({.time = in.times[i], .value = in.values[i]});
+        curve.keys.push_back({.time = in.times[i], .value = finiteNumber(in.values[i])});
     std::vector<int64_t>().swap(in.times);
     std::vector<float>().swap(in.values);
 

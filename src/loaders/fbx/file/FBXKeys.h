@@ -42,6 +42,11 @@ constexpr size_t KEY_WEIGHTS = 2;
 /// What a packed weight of 1 is.
 constexpr float WEIGHT_UNIT = 10000.0f;
 
+/// A number of a file, within what a float holds: one beyond that, or infinite, counts as the largest that a float
+/// holds, and one that is no number as `ifNoNumber`. Any of them would otherwise make every product that it enters no
+/// number. The result is a double, whose precision the import keeps.
+[[nodiscard]] double withinFloatRange(double number, double ifNoNumber = 0.0);
+
 /// Keys as FBX 7 stores them: times and values, and runs of keys that share flags and data.
 struct FBXKeys {
     std::vector<int64_t> times;

@@ -201,8 +201,14 @@ Affine readConversion(const FBXProperties& settings) {
 }
 
 ImportedNode readNode(const FBXRecord& object, const FBXProperties& properties) {
-    const auto move = [&](std::string_view name) { return Affine::translation(properties.triple(name)); };
-    const auto turn = [&](std::string_view name) { return Affine::rotation(properties.triple(name)); };
+    // Each number of the placement within what a float holds, or else the property's default where it is no number.
+    const auto triple = [&](std::string_view name, const Double3& fallback = {}) {
+        const Double3 read = properties.triple(name, fallback);
+        return Double3{withinFloatRange(read[0], fallback[0]), withinFloatRange(read[1], fallback[1]),
+                       withinFloatRange(read[2], fallback[2])};
+    };
+    const auto move = [&](std::string_view name) { return Affine::translation(triple(name)); };
+    const auto turn = [&](std::string_view name) { return Affine::rotation(triple(name)); };
     const Affine rotationPivot = move("RotationPivot");
     const Affine scalingPivot = move("ScalingPivot");
     // Exporters leave pre and post rotation and an order on nodes whose rotation isn't active. They wait there for it
@@ -215,8 +221,7 @@ ImportedNode readNode(const FBXRecord& object, const FBXProperties& properties) 
     ImportedNode node;
     node.name = objectName(object);
     NodeRig& rig = node.rig;
-    rig.rest = {properties.triple("Lcl Translation"), properties.triple("Lcl Rotation"),
-                properties.triple("Lcl Scaling", {1, 1, 1})};
+    rig.rest = {triple("Lcl Translation"), triple("Lcl Rotation"), triple("Lcl Scaling", {1, 1, 1})};
     if (rotationIsActive && order <= static_cast<uint64_t>(RotationOrder::ZYX))
         rig.order = static_cast<RotationOrder>(order);
     if (inheritance <= static_cast<uint64_t>(Inheritance::Rrs))
@@ -228,7 +233,7 @@ ImportedNode readNode(const FBXRecord& object, const FBXProperties& properties) 
     rig.afterScaling = scalingPivot.inverse();
     node.local = rig.compose(rig.rest);
     node.geometric = move("GeometricTranslation") * turn("GeometricRotation") *
-                     Affine::scaling(properties.triple("GeometricScaling", {1, 1, 1}));
+                     Affine::scaling(triple("GeometricScaling", {1, 1, 1}));
     return node;
 }
 
