@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 namespace Zorvik {
 
@@ -26,25 +25,22 @@ char folded(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-/// By letter case ignored.
-bool foldedBefore(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<int8_t>(folded(x)) < static_cast<int8_t>(folded(y));
-    });
+/// Of `a` and `b` by letter case ignored: below 0 if `a` comes first.
+int compareFolded(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return static_cast<int8_t>(folded(a[i])) - static_cast<int8_t>(folded(b[i]));
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 /// By letter case ignored, then as `String` orders them, so that of the spellings of one name the first is the one
 /// that comes first in byte order.
 bool listedBefore(std::string_view a, std::string_view b) {
-    if (foldedBefore(a, b) || foldedBefore(b, a))
-        return foldedBefore(a, b);
+    if (const int order = compareFolded(a, b); order != 0)
+        return order < 0;
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return static_cast<int8_t>(x) < static_cast<int8_t>(y); });
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
 }
 
 FileDescriptor openDirectory(int parent, const char* name) {
@@ -117,8 +113,8 @@ std::string DirectoryListings::otherSpelling(int directory, std::string_view com
     const char* names = listing->names.data();
     const auto first =
         std::lower_bound(listing->starts.begin(), listing->starts.end(), component,
-                         [&](uint32_t at, std::string_view name) { return foldedBefore(names + at, name); });
-    for (auto at = first; at != listing->starts.end() && sameIgnoringCase(names + *at, component); ++at)
+                         [&](uint32_t at, std::string_view name) { return compareFolded(names + at, name) < 0; });
+    for (auto at = first; at != listing->starts.end() && compareFolded(names + *at, component) == 0; ++at)
         if (component != names + *at)
             return names + *at;
     return {};
