@@ -178,7 +178,8 @@ FileDescriptor openRegularFile(const char* path, int flags, int mode) {
         errno = EINVAL;
         return FileDescriptor();
     }
-    fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    // Left without waiting: that changes nothing for a file on disk, and a file of the kernel's that waits for what
+    // it reports then ends a read at once.
     return file;
 }
 

@@ -65,8 +65,8 @@ private:
 
 /// Opens `path` with the `flags` of `open(2)` if it is a regular file, links followed. Anything else (a directory, a
 /// FIFO, a device, a socket) is refused without waiting for it: opening some of those for reading blocks until another
-/// process comes, and reading others never ends. Returns -1 if refused, with `errno` EINVAL for what is not a regular
-/// file, or if it can't be opened.
+/// process comes, and reading others never ends. The descriptor is non-blocking. Returns -1 if refused, with `errno`
+/// EINVAL for what is not a regular file, or if it can't be opened.
 [[nodiscard]] FileDescriptor openRegularFile(const char* path, int flags, int mode = 0666);
 
 /// The file that `resolveAssetPath` finds, read in binary mode, if it is a regular file; the stream tests false if not.
