@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 namespace Zorvik {
 
 /// Owns a descriptor of the operating system and closes it. -1 stands for none.
@@ -11,6 +13,8 @@ public:
     ~FileDescriptor();
 
     [[nodiscard]] int get() const { return fd; }
+    /// Gives the descriptor up to the caller, who then closes it.
+    [[nodiscard]] int release() { return std::exchange(fd, -1); }
 
 private:
     int fd;

@@ -2,8 +2,6 @@
 
 #include "core/Path.h"
 
-#include <fstream>
-
 namespace Zorvik {
 
 namespace {
@@ -18,7 +16,7 @@ String trimSpaces(std::string_view text) {
 } // namespace
 
 bool IniFile::load(const String& fileName) {
-    std::ifstream file = openAsset(fileName);
+    AssetStream file(fileName);
     if (!file)
         return fail("IniFile: Error opening ini file!\n");
 

@@ -5,8 +5,6 @@
 #include "core/Path.h"
 #include "scene/Object.h"
 
-#include <fstream>
-
 namespace Zorvik {
 namespace {
 
@@ -33,7 +31,7 @@ private:
 } // namespace
 
 SharedPtr<Object> zObjLoader::load(const String& fileName) {
-    std::ifstream stream = openAsset(fileName);
+    AssetStream stream(fileName);
     if (!stream) {
         logError(concat("zObjLoader::load: Failed to open ", fileName, ". File could not be found or access denied"));
         return nullptr;

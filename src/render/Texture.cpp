@@ -3,8 +3,6 @@
 #include "core/Log.h"
 #include "core/Path.h"
 
-#include <fstream>
-
 #include <bit>
 #include <utility>
 
@@ -46,7 +44,7 @@ FreeImageBitmap* Texture::getBitmapToUpload() {
     if (bitmap || !fileFormat || bitmapWidth == 0)
         return bitmap.get();
     auto image = makeShared<FreeImageBitmap>();
-    std::ifstream file = openAsset(getName());
+    AssetStream file(getName());
     if (!file || !image->load(file, *fileFormat) || image->getWidth() != imageWidth ||
         image->getHeight() != imageHeight ||
         ((bitmapWidth != imageWidth || bitmapHeight != imageHeight) &&

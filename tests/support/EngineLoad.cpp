@@ -20,12 +20,16 @@ size_t EngineLoad::linesWith(const std::string& text) const {
 }
 
 EngineLoad loadInOwnEngine(const std::string& path, LoadAs as, seconds timeLimit) {
-    const std::string load = as == LoadAs::Model ? "pool.getModel(\"" + path + "\") !is null"
-                                                 : "Level(Scene(Partition())).load(\"" + path + "\")";
+    return evaluateInOwnEngine(as == LoadAs::Model ? "pool.getModel(\"" + path + "\") !is null"
+                                                   : "Level(Scene(Partition())).load(\"" + path + "\")",
+                               timeLimit);
+}
+
+EngineLoad evaluateInOwnEngine(const std::string& condition, seconds timeLimit) {
     TempDir directory;
     const std::string script = directory.write(
         "load.as", "void main(Control@) {\n    ResourcePool pool;\n    echo(\"loading\");\n    const bool loaded = " +
-                       load + ";\n    echo(loaded ? \"outcome: loaded\" : \"outcome: refused\");\n}\n");
+                       condition + ";\n    echo(loaded ? \"outcome: loaded\" : \"outcome: refused\");\n}\n");
     ScriptProcess engine(script, timeLimit);
     EngineLoad result;
     steady_clock::time_point start;

@@ -38,4 +38,8 @@ enum class LoadAs { Model, Level };
 [[nodiscard]] EngineLoad loadInOwnEngine(const std::string& path, LoadAs as = LoadAs::Model,
                                          std::chrono::seconds timeLimit = std::chrono::seconds(60));
 
+/// As `loadInOwnEngine`, for a script's condition, which may use the `ResourcePool pool`: loaded when it holds.
+[[nodiscard]] EngineLoad evaluateInOwnEngine(const std::string& condition,
+                                             std::chrono::seconds timeLimit = std::chrono::seconds(60));
+
 } // namespace Zorvik::Test

@@ -7,7 +7,6 @@
 #include "loaders/fbx/file/FBXRecord.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 
-#include <fstream>
 #include <string>
 
 namespace Zorvik {
@@ -21,7 +20,7 @@ void importFBXDocument(FBXDocument&& document, ImportedScene& scene) {
 }
 
 std::string readWholeFile(const String& fileName) {
-    std::ifstream stream = openAsset(fileName);
+    AssetStream stream(fileName);
     const std::streamoff size = stream.seekg(0, std::ios::end).tellg();
     if (size < 0)
         throw ImportError("Unable to open " + fileName);

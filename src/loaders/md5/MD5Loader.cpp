@@ -9,7 +9,6 @@
 #include "render/Model.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -63,7 +62,7 @@ private:
 
     template <class Reader>
     bool readFile(const String& file, const String& argument, const char* openFailure) {
-        std::ifstream stream = openAsset(pathOf(file));
+        AssetStream stream(pathOf(file));
         if (!stream)
             return setError(openFailure + pathOf(file));
         BinaryReader source(stream);

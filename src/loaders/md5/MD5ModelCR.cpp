@@ -5,8 +5,6 @@
 #include "loaders/md5/MD5MeshCR.h"
 #include "render/Model.h"
 
-#include <fstream>
-
 namespace Zorvik {
 namespace {
 
@@ -65,7 +63,7 @@ bool MD5ModelCR::read(const String& libraryPath) {
     if (!skeleton.read(static_cast<uint32_t>(jointCount)))
         return failWithErrorOf(skeleton);
 
-    std::ifstream libraryFile = openAsset(libraryPath);
+    AssetStream libraryFile(libraryPath);
     if (!libraryFile)
         return setError("Couldn't open material file:" + libraryPath);
     BinaryReader libraryReader(libraryFile);

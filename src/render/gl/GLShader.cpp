@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -69,7 +68,7 @@ struct UniformSender {
 
 GLShader::GLShader(const Shader& source, uint32_t glType) {
     const char* path = source.getName().c_str();
-    std::ifstream file = openAsset(source.getName());
+    AssetStream file(source.getName());
     if (!file) {
         const char* reason = std::strerror(errno);
         std::cerr << "GLShader: couldn't open file: " << path << '\n' << reason << '\n';

@@ -3,6 +3,7 @@
 #include "core/Argument.h"
 #include "core/Log.h"
 #include "core/Memory.h"
+#include "core/Path.h"
 #include "core/ZorvException.h"
 #include "runtime/script/ASDelegate.h"
 #include "runtime/script/ASScriptHandle.h"
@@ -11,7 +12,12 @@
 
 #include <angelscript/scriptbuilder.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
+#include <filesystem>
 
 namespace Zorvik {
 
@@ -141,6 +147,39 @@ void logException(asIScriptContext& context) {
     logWarning(concat("Exception while running script: ", context.GetExceptionString()));
 }
 
+/// As the builder names a file: absolute, with slashes, and with `.` and `..` resolved.
+std::string scriptSectionName(const std::string& fileName) {
+    return std::filesystem::absolute(toForwardSlashes(fileName.c_str()).c_str()).lexically_normal().string();
+}
+
+/// The builder would read each file by itself, and wait for ever for the writer of a FIFO; so it is given only what is
+/// read from regular files, as assets are.
+int addScriptFile(CScriptBuilder& builder, const std::string& fileName) {
+    const std::string name = scriptSectionName(fileName);
+    const FileDescriptor file = openRegularFile(name.c_str(), O_RDONLY);
+    const bool isIrregular = file.get() < 0 && errno == EINVAL;
+    std::string code;
+    char piece[1 << 16];
+    for (ssize_t count; file.get() >= 0 && (count = read(file.get(), piece, sizeof piece)) > 0;)
+        code.append(piece, size_t(count));
+    if (file.get() < 0) {
+        const std::string message =
+            "Failed to open script file '" + name + (isIrregular ? "': it is not a regular file" : "'");
+        builder.GetEngine()->WriteMessage(name.c_str(), 0, 0, asMSGTYPE_ERROR, message.c_str());
+        return -1;
+    }
+    return builder.AddSectionFromMemory(name.c_str(), code.c_str(), static_cast<unsigned>(code.size()));
+}
+
+/// An include that isn't absolute is found from the directory of the file that has it.
+int includeScriptFile(const char* include, const char* from, CScriptBuilder* builder, void*) {
+    const std::string_view path = include;
+    if (path.starts_with('/') || path.starts_with('\\') || path.find(':') != std::string_view::npos)
+        return addScriptFile(*builder, std::string(path));
+    const std::string_view includer = from;
+    return addScriptFile(*builder, std::string(includer.substr(0, includer.find_last_of("/\\") + 1)).append(path));
+}
+
 } // namespace
 
 ASEngine::ASEngine() : builder(std::make_unique<CScriptBuilder>()) {
@@ -197,7 +236,8 @@ bool ASEngine::load(const String& path) {
     echo("ASEngine: Loading script file: " + path);
     if (builder->StartNewModule(engine, MODULE_NAME) < 0)
         logError("ASEngine: Error creating script module!");
-    const bool loaded = builder->AddSectionFromFile(path.c_str()) >= 0;
+    builder->SetIncludeCallback(includeScriptFile, nullptr);
+    const bool loaded = addScriptFile(*builder, path.c_str()) >= 0;
     if (!loaded)
         logError("ASEngine: Error loading script file!");
     // The library builds a module without complaint when its files are missing.

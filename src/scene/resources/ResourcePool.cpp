@@ -24,13 +24,13 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 
 namespace Zorvik {
 namespace {
 
 /// The bytes of the file that `stream` reads, which it leaves at its start.
-uint64_t sizeOf(std::ifstream& stream) {
+uint64_t sizeOf(std::istream& stream) {
     stream.seekg(0, std::ios::end);
     const std::streamoff size = stream.tellg();
     stream.seekg(0);
@@ -110,6 +110,9 @@ SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintO
     if (const std::string* known = keyOfSpelling(spelling))
         if (SharedPtr<Resource> cached = getCached(std::string(*known)))
             return cached;
+    // Finding the file of a name may read its directory, and a model may name tens of thousands.
+    if (!mayRead(name))
+        return nullptr;
     const std::string key = keyOf(name);
     if (SharedPtr<Resource> cached = getCached(key)) {
         rememberSpelling(spelling, key);
@@ -123,7 +126,7 @@ SharedPtr<Resource> ResourcePool::get(const String& name, const char* complaintO
         logError(concat("ResourcePool:", name, complaintOfOtherLoaders));
         loader = nullptr;
     }
-    SharedPtr<Resource> resource = loader && mayRead(name) ? loadFile(*loader, toForwardSlashes(name), key) : nullptr;
+    SharedPtr<Resource> resource = loader ? loadFile(*loader, toForwardSlashes(name), key) : nullptr;
     if (!resource)
         rememberFailure(key);
     else
@@ -271,7 +274,11 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
         logError("ResourcePool: a file can't refer to a file of its own type: " + name);
         return nullptr;
     }
-    std::ifstream stream = openAsset(name);
+    // The names of all the files that a load reads are looked for in one reading of each directory.
+    std::optional<DirectoryListings> listings;
+    if (running.empty())
+        listings.emplace("ResourcePool: " + name);
+    AssetStream stream(name);
     if (!stream) {
         logError("ResourcePool: couldn't open file:" + name);
         return nullptr;

@@ -36,8 +36,8 @@ class Texture;
 ///
 /// A load is the time from a request that reads a file until that file is done, with everything that the file refers
 /// to. While one runs, the files that it refers to and that fail to load are not tried again until it is done; the
-/// images that it reads share one `DecodeAllowance`; and once it has run for `LOAD_TIME_LIMIT`, no further file is
-/// read for it.
+/// images that it reads share one `DecodeAllowance`; the directories of its names are read once, within one bound (see
+/// `DirectoryListings`); and once it has run for `LOAD_TIME_LIMIT`, no further name is looked up for it.
 class ResourcePool : public zRefBase, public zObserver {
 public:
     /// The longest that a load may read the files that it refers to.

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 namespace Zorvik::Test {
 
 using testing::ElementsAre;
@@ -64,6 +66,22 @@ TEST_F(ASEngineTest, MissingFileOrFunctionFails) {
     EXPECT_FALSE(host->load(directory.path("absent.as")));
     EXPECT_TRUE(log.contains("ERROR - ASEngine: Error loading script file!"));
     EXPECT_FALSE(host->execute("void test()"));
+}
+
+// The library's builder would wait for ever for a writer to the FIFO.
+TEST_F(ASEngineTest, OnlyRegularFilesAreBuilt) {
+    const std::string pipe = directory.path("pipe.as");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    directory.write("parts/there.as", "int x = 5;\n");
+    const std::string main = directory.write(
+        "main.as", "#include \"parts/../parts/there.as\"\n#include \"parts/there.as\"\nint f() { return x; }\n");
+    EXPECT_TRUE(host->load(main)) << testing::PrintToString(log.lines());
+
+    for (const std::string& script : {directory.write("includer.as", "#include \"pipe.as\"\n"), pipe}) {
+        log.clear();
+        EXPECT_FALSE(host->load(script));
+        EXPECT_TRUE(log.contains("Failed to open script file '" + pipe + "': it is not a regular file")) << script;
+    }
 }
 
 TEST_F(ASEngineTest, EveryKindOfArgumentGoesInAndComesBack) {

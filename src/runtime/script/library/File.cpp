@@ -1,7 +1,8 @@
+#include "core/Path.h"
 #include "runtime/script/library/PortableClass.h"
 #include "runtime/script/library/ScriptCounted.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <array>
@@ -30,11 +31,14 @@ public:
         close();
         if (mode != "r" && mode != "w" && mode != "a")
             return FAILURE;
-        file = std::fopen(fileName.c_str(), (mode + "b").c_str());
-        // A directory can be opened for reading, though no read succeeds.
-        struct stat status {};
-        if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode))
-            close();
+        // Only regular files: a FIFO would hold the script until another process came, and a device may never end.
+        const int flags = mode == "r" ? O_RDONLY : O_WRONLY | O_CREAT | (mode == "w" ? O_TRUNC : O_APPEND);
+        FileDescriptor descriptor = openRegularFile(fileName.c_str(), flags);
+        if (descriptor.get() < 0)
+            return FAILURE;
+        file = fdopen(descriptor.get(), (mode + "b").c_str());
+        if (file)
+            (void)descriptor.release();
         return file ? 0 : FAILURE;
     }
 
