@@ -57,6 +57,12 @@ public:
     /// The steps that are left for building the face normals of convex shapes.
     [[nodiscard]] uint64_t& hullSteps() { return hullStepsLeft; }
 
+    /// Throws a `LoadRefused` if a level's bodies meet in more pairs than a load may make. The physics library's broad
+    /// phase does work for each pair of bodies whose bounds meet, static ones too, as each joins the world and again
+    /// in its first step, so a pile of bodies at one place costs the square of their number.
+    void takeBodyPairs(uint64_t pairs);
+    [[nodiscard]] uint64_t bodyPairs() const { return bodyPairsLeft; }
+
     /// Throws a `LoadRefused` once the load has taken its time.
     void checkTime() const;
 
@@ -65,6 +71,7 @@ private:
     uint64_t bytesLeft;
     uint64_t earTestsLeft;
     uint64_t hullStepsLeft;
+    uint64_t bodyPairsLeft;
     Clock::time_point deadline;
     LoadBudget* outer;
 };
