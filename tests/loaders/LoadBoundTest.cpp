@@ -316,33 +316,41 @@ FBXFile::Records cube() {
                              std::move(corners));
 }
 
-/// `count` models that each show one cube as a convex hull, at the origin or `spacing` metres apart in rows of 100.
-std::string hullBodies(int count, double spacing = 0) {
+/// `piles` x `perPile` models that each show one cube as a convex hull. The piles are `spacing` metres apart, in rows
+/// of 100, and the models of a pile of more than one at one place, below a node of their own.
+std::string hullBodies(int piles, int perPile, double spacing) {
     FBXFile file;
     const FBXFile::Id geometry = file.add("Geometry", "", "Mesh", {}, cube());
-    for (int i = 0; i < count; ++i) {
-        const FBXFile::Properties place = {{"Lcl Translation", {spacing * (i % 100), spacing * (i / 100), 0}}};
-        file.connect(geometry, file.node("", "ZCX_" + std::to_string(i), FBXFile::ROOT,
-                                         spacing > 0 ? place : FBXFile::Properties{}));
+    for (int pile = 0; pile < piles; ++pile) {
+        const FBXFile::Properties place = {{"Lcl Translation", {spacing * (pile % 100), spacing * (pile / 100), 0}}};
+        const FBXFile::Id parent =
+            perPile > 1 ? file.node("Null", "Pile" + std::to_string(pile), FBXFile::ROOT, place) : FBXFile::ROOT;
+        for (int i = 0; i < perPile; ++i)
+            file.connect(geometry, file.node("", "ZCX_" + std::to_string(pile * perPile + i), parent,
+                                             perPile > 1 ? FBXFile::Properties{} : place));
     }
     return file.text();
 }
 
 // The physics library's broad phase compares each pair of bodies whose bounds meet, static ones too, as each joins the
-// world and in its first step: 10,000 at one place held the engine for 10 s, to be refused with what it had made
-// left in the scene, and the first frame after it for 21 s; 5,000 loaded in 3 s, with a first frame of 4 s.
+// world and in its first step, the more slowly the more bodies there are: 10,000 at one place held the engine for 10 s,
+// to be refused with what it had made left in the scene, and the first frame after it for 21 s; 5,000 loaded in 3 s,
+// with a first frame of 4 s, and 100 piles of 100 in 8 s, with one of 1.6 s.
 TEST(LoadBoundTest, ALevelsBodiesAreBoundedByTheirPairs) {
     struct Case {
-        int bodies;
+        int piles, perPile;
         double spacing;
         bool loads;
     };
     TempDir files;
     // The last two are the largest pile that loads, and a level of bodies side by side, each touching its neighbours.
-    for (const auto& [bodies, spacing, loads] :
-         {Case{10'000, 0, false}, {5'000, 0, false}, {1'400, 0, true}, {5'000, 1.0, true}}) {
-        SCOPED_TRACE(std::to_string(bodies) + " bodies " + std::to_string(spacing) + " m apart");
-        const std::string file = hullBodies(bodies, spacing);
+    for (const auto& [piles, perPile, spacing, loads] : {Case{1, 10'000, 0, false},
+                                                         {1, 5'000, 0, false},
+                                                         {100, 100, 3, false},
+                                                         {1, 1'200, 0, true},
+                                                         {5'000, 1, 1, true}}) {
+        SCOPED_TRACE(std::to_string(piles) + " piles of " + std::to_string(perPile));
+        const std::string file = hullBodies(piles, perPile, spacing);
         ASSERT_LT(file.size(), size_t{1} << 20);
         const EngineLoad load = loadInOwnEngine(files.write("bodies.fbx", file), LoadAs::PlayedLevel);
         EXPECT_EQ(load.loaded, loads) << load.output;

@@ -21,44 +21,43 @@ constexpr float MARGIN = 0.1f;
 
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 
-// The sweep compares boxes that meet along one axis; those that meet along it but not along the others cost a
-// comparison each and no pair.
-constexpr uint64_t COMPARISONS_PER_PAIR = 16;
+// The sweep compares boxes that meet along one axis, and those that meet along it but not along the others cost a
+// comparison each and no pair: a tenth of a second of them, which 14,000 boxes that all meet along the axis take.
+constexpr uint64_t MOST_COMPARISONS = 100'000'000;
 
-/// How far the shape that a mesh is read as reaches from the mesh's origin along each axis, at most.
-Vector3 reachOf(const ImportedMesh& mesh, ShapeType type) {
-    Vector3 low(INFINITE, INFINITE, INFINITE);
-    Vector3 high = -low;
+/// The box about the mesh's origin that holds the shape that the mesh is read as.
+BodyBounds localBoundsOf(const ImportedMesh& mesh, ShapeType type) {
+    BodyBounds bounds{Vector3(INFINITE, INFINITE, INFINITE), -Vector3(INFINITE, INFINITE, INFINITE)};
     for (const Vector3& point : mesh.controlPoints) {
-        low.min(point);
-        high.max(point);
+        bounds.min.min(point);
+        bounds.max.max(point);
     }
-    if (type != ShapeType::Sphere) {
-        high.max(-low);
-        return high.abs();
+    if (type == ShapeType::Sphere) {
+        const Vector3 centre = (bounds.min + bounds.max) * 0.5f;
+        const Vector3 radius = Vector3::ONE * ((bounds.max - bounds.min).max() * 0.5f);
+        bounds = {centre - radius, centre + radius};
     }
-    const Vector3 centre = (low + high) * 0.5f;
-    return centre.abs() + Vector3::ONE * ((high - low).max() * 0.5f);
+    return bounds;
 }
 
-Vector3 atLeastOne(const Vector3& scale) {
-    Vector3 factors = scale.abs();
-    factors.max(Vector3::ONE);
-    return factors;
-}
-
-/// The shape takes the scale of the node, as its own for a box or a sphere, and the object may scale it by its scale
-/// in the world as well, so the box allows for both, and for neither where they shrink it. A box that isn't finite
-/// reaches everywhere.
-BodyBounds boundsOf(const ImportedNode& node, Vector3 reach, ShapeType type) {
+/// A box or a sphere takes the node's own scale, and the object may scale the shape by the node's scale in the world
+/// as well, so the box holds the shape scaled either way. A box that isn't finite reaches everywhere.
+BodyBounds boundsOf(const ImportedNode& node, const BodyBounds& local, ShapeType type) {
     const Transform place = node.global.toTransform();
-    if (type != ShapeType::Convex)
-        reach = reach * atLeastOne((node.local * node.geometric).toTransform().get_scale());
-    reach = reach * atLeastOne(place.get_scale());
-    const Quaternion& turn = place.get_quaternion();
-    const Vector3 extent = turn.rotVector3({reach.x, 0, 0}).abs() + turn.rotVector3({0, reach.y, 0}).abs() +
-                           turn.rotVector3({0, 0, reach.z}).abs() + Vector3::ONE * MARGIN;
-    BodyBounds bounds{place.get_position() - extent, place.get_position() + extent};
+    const Vector3 own =
+        type == ShapeType::Convex ? Vector3::ONE : (node.local * node.geometric).toTransform().get_scale();
+    BodyBounds bounds{Vector3(INFINITE, INFINITE, INFINITE), -Vector3(INFINITE, INFINITE, INFINITE)};
+    for (const Vector3& scale : {own, own * place.get_scale()}) {
+        for (uint32_t corner = 0; corner < 8; ++corner) {
+            const Vector3 point(corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
+                                corner & 4 ? local.max.z : local.min.z);
+            const Vector3 placed = place.get_position() + place.get_quaternion().rotVector3(point * scale);
+            bounds.min.min(placed);
+            bounds.max.max(placed);
+        }
+    }
+    bounds.min = bounds.min - Vector3::ONE * MARGIN;
+    bounds.max = bounds.max + Vector3::ONE * MARGIN;
     for (uint32_t axis = 0; axis < 3; ++axis) {
         if (!std::isfinite(bounds.min[axis]) || !std::isfinite(bounds.max[axis]))
             return {-Vector3::ONE * INFINITE, Vector3::ONE * INFINITE};
@@ -67,19 +66,19 @@ BodyBounds boundsOf(const ImportedNode& node, Vector3 reach, ShapeType type) {
 }
 
 /// The nodes in the order in which the level reads them; a locator's children are read too.
-void gatherBodies(const ImportedNode& node, std::unordered_map<const ImportedMesh*, Vector3>& reaches,
+void gatherBodies(const ImportedNode& node, std::unordered_map<const ImportedMesh*, BodyBounds>& meshBounds,
                   std::vector<BodyBounds>& bodies) {
     const std::optional<ShapeType> type = FBXMesh::shapeTypeOf(node.name);
     if (type && node.kind == NodeKind::Mesh && node.mesh && !node.mesh->controlPoints.empty() &&
         !FBXLocator::isLocator(node)) {
         // Many nodes may show one mesh.
-        auto [place, isNew] = reaches.try_emplace(node.mesh);
+        auto [known, isNew] = meshBounds.try_emplace(node.mesh);
         if (isNew)
-            place->second = reachOf(*node.mesh, *type);
-        bodies.push_back(boundsOf(node, place->second, *type));
+            known->second = localBoundsOf(*node.mesh, *type);
+        bodies.push_back(boundsOf(node, known->second, *type));
     }
     for (const ImportedNode* child : node.children)
-        gatherBodies(*child, reaches, bodies);
+        gatherBodies(*child, meshBounds, bodies);
 }
 
 /// The axis along which the boxes' centres spread the most, so that the fewest meet along it.
@@ -104,7 +103,6 @@ uint32_t widestAxis(std::span<const BodyBounds> bounds) {
 uint64_t countOverlaps(std::span<BodyBounds> bounds, uint64_t most) {
     const uint32_t axis = widestAxis(bounds);
     std::ranges::sort(bounds, {}, [axis](const BodyBounds& box) { return box.min[axis]; });
-    const uint64_t mostComparisons = COMPARISONS_PER_PAIR * std::max<uint64_t>(most, 1);
     uint64_t pairs = 0;
     uint64_t comparisons = 0;
     for (size_t i = 0; i < bounds.size(); ++i) {
@@ -113,7 +111,7 @@ uint64_t countOverlaps(std::span<BodyBounds> bounds, uint64_t most) {
             const BodyBounds& b = bounds[j];
             pairs += a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
                      a.min.z <= b.max.z && b.min.z <= a.max.z;
-            if (pairs > most || ++comparisons > mostComparisons)
+            if (pairs > most || ++comparisons > MOST_COMPARISONS)
                 return most + 1;
         }
     }
@@ -121,10 +119,11 @@ uint64_t countOverlaps(std::span<BodyBounds> bounds, uint64_t most) {
 }
 
 void chargeLevelBodies(const ImportedScene& scene, LoadBudget& budget) {
-    std::unordered_map<const ImportedMesh*, Vector3> reaches;
+    std::unordered_map<const ImportedMesh*, BodyBounds> meshBounds;
     std::vector<BodyBounds> bodies;
-    gatherBodies(scene.root, reaches, bodies);
-    budget.takeBodyPairs(countOverlaps(bodies, budget.bodyPairs()));
+    gatherBodies(scene.root, meshBounds, bodies);
+    const uint64_t mostPairs = budget.bodyPairsFor(bodies.size());
+    budget.takeBodyPairs(countOverlaps(bodies, mostPairs), bodies.size());
 }
 
 } // namespace Zorvik

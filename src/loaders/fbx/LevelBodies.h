@@ -21,8 +21,7 @@ struct BodyBounds {
 void chargeLevelBodies(const ImportedScene& scene, LoadBudget& budget);
 
 /// The pairs of `bounds` that overlap, faces that touch included, counted as far as one past `most`. The comparisons
-/// that it takes are bounded too: past 16 for each pair allowed, the count is one past `most` as well. Reorders
-/// `bounds`.
+/// that it takes are bounded too: past 100 million, the count is one past `most` as well. Reorders `bounds`.
 [[nodiscard]] uint64_t countOverlaps(std::span<BodyBounds> bounds, uint64_t most);
 
 } // namespace Zorvik

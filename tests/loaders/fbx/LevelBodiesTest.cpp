@@ -43,14 +43,13 @@ TEST(LevelBodiesTest, CountsThePairsThatOverlap) {
     }
 }
 
-// The boxes of a grid meet along the axis that is swept, whichever it is, in many pairs that overlap in no other.
+// Long boxes side by side meet along the axis that is swept, in many pairs that overlap along no other.
 TEST(LevelBodiesTest, TheComparisonsAreBoundedToo) {
     std::vector<BodyBounds> bounds;
-    for (int x = 0; x < 100; ++x)
-        for (int y = 0; y < 100; ++y)
-            bounds.push_back({{2.0f * x, 2.0f * y, 0}, {2.0f * x + 1, 2.0f * y + 1, 1}});
-    EXPECT_EQ(countOverlaps(bounds, 1'000'000), 0u);
-    EXPECT_EQ(countOverlaps(bounds, 100), 101u);
+    for (int i = 0; i < 15'000; ++i)
+        bounds.push_back({{10.0f * i, float(i), 0}, {10.0f * i + 1e7f, i + 0.5f, 1}});
+    EXPECT_EQ(countOverlaps(std::span(bounds).first(1'000), 1'000'000), 0u);
+    EXPECT_EQ(countOverlaps(bounds, 1'000'000), 1'000'001u);
 }
 
 } // namespace
