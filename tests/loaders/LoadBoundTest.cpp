@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -24,8 +25,10 @@ using testing::HasSubstr;
 // Everything is slower under a sanitizer.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr milliseconds MOST_LOAD_TIME{30000};
+constexpr milliseconds MOST_FRAME_TIME{3000};
 #else
 constexpr milliseconds MOST_LOAD_TIME{10000};
+constexpr milliseconds MOST_FRAME_TIME{1000};
 #endif
 
 void expectWithinBounds(const EngineLoad& load) {
@@ -301,6 +304,65 @@ TEST(LoadBoundTest, AnMD5ModelOfCountlessSpellingsKeepsToTheDeadline) {
             << load.output;
     }
     EXPECT_LT(load.time, MOST_LOAD_TIME + 1s);
+}
+
+/// A unit cube of twelve triangles.
+FBXFile::Records cube() {
+    FBXFile::Ints corners;
+    for (const auto& [a, b, c, d] :
+         {std::array{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}})
+        corners.insert(corners.end(), {a, b, ~c, a, c, ~d});
+    return FBXFile::polygons({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1},
+                             std::move(corners));
+}
+
+/// `piles` x `perPile` models that each show one cube as a convex hull. The piles are `spacing` metres apart, in rows
+/// of 100, and the models of a pile of more than one at one place, below a node of their own.
+std::string hullBodies(int piles, int perPile, double spacing) {
+    FBXFile file;
+    const FBXFile::Id geometry = file.add("Geometry", "", "Mesh", {}, cube());
+    for (int pile = 0; pile < piles; ++pile) {
+        const FBXFile::Properties place = {{"Lcl Translation", {spacing * (pile % 100), spacing * (pile / 100), 0}}};
+        const FBXFile::Id parent =
+            perPile > 1 ? file.node("Null", "Pile" + std::to_string(pile), FBXFile::ROOT, place) : FBXFile::ROOT;
+        for (int i = 0; i < perPile; ++i)
+            file.connect(geometry, file.node("", "ZCX_" + std::to_string(pile * perPile + i), parent,
+                                             perPile > 1 ? FBXFile::Properties{} : place));
+    }
+    return file.text();
+}
+
+// The physics library's broad phase compares each pair of bodies whose bounds meet, static ones too, as each joins the
+// world and in its first step, the more slowly the more bodies there are: 10,000 at one place held the engine for 10 s,
+// to be refused with what it had made left in the scene, and the first frame after it for 21 s; 5,000 loaded in 3 s,
+// with a first frame of 4 s, and 100 piles of 100 in 8 s, with one of 1.6 s.
+TEST(LoadBoundTest, ALevelsBodiesAreBoundedByTheirPairs) {
+    struct Case {
+        int piles, perPile;
+        double spacing;
+        bool loads;
+    };
+    TempDir files;
+    // The last two are the largest pile that loads, and a level of bodies side by side, each touching its neighbours.
+    for (const auto& [piles, perPile, spacing, loads] : {Case{1, 10'000, 0, false},
+                                                         {1, 5'000, 0, false},
+                                                         {100, 100, 3, false},
+                                                         {1, 1'200, 0, true},
+                                                         {5'000, 1, 1, true}}) {
+        SCOPED_TRACE(std::to_string(piles) + " piles of " + std::to_string(perPile));
+        const std::string file = hullBodies(piles, perPile, spacing);
+        ASSERT_LT(file.size(), size_t{1} << 20);
+        const EngineLoad load = loadInOwnEngine(files.write("bodies.fbx", file), LoadAs::PlayedLevel);
+        EXPECT_EQ(load.loaded, loads) << load.output;
+        EXPECT_EQ(load.bodyAlongX, loads) << "a refused level leaves nothing in its scene";
+        if (!loads) {
+            EXPECT_EQ(load.linesWith("The bodies of the level overlap in more pairs than one load may make"), 1u)
+                << load.output;
+        }
+        expectWithinBounds(load);
+        EXPECT_GE(load.frames, PLAYED_STEPS / 15) << load.output;
+        EXPECT_LT(load.longestFrame, MOST_FRAME_TIME);
+    }
 }
 
 } // namespace

@@ -24,14 +24,23 @@ constexpr const char* LARGER_IMPORT = nullptr;
 struct EngineLoad {
     bool loaded = false;
     std::chrono::milliseconds time{0}; ///< Of the load alone.
-    size_t peakBytes = 0;              ///< Of the engine's own process, idle start included.
+    /// Of the frames after a level that is played, the one after the load included, or of as many of them as come
+    /// within a step of the physics.
+    std::chrono::milliseconds longestFrame{0};
+    int frames = 0; ///< Of a played level, that took a step.
+    /// Whether a ray along the x axis of a played level, at y = z = 0.5, meets a body after the load.
+    bool bodyAlongX = false;
+    size_t peakBytes = 0; ///< Of the engine's own process, idle start included.
     std::string output;
 
     /// How many lines of the output hold `text`.
     [[nodiscard]] size_t linesWith(const std::string& text) const;
 };
 
-enum class LoadAs { Model, Level };
+/// A played level's scene is given to the engine, which runs it until its physics has taken `PLAYED_STEPS` steps.
+enum class LoadAs { Model, Level, PlayedLevel };
+
+constexpr int PLAYED_STEPS = 60;
 
 /// Loads `path` through a resource pool, or as a level, and ends the engine. A load that takes longer than `timeLimit`
 /// ends the engine too, and counts as not loaded.

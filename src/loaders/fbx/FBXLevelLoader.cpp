@@ -7,6 +7,7 @@
 #include "loaders/fbx/FBXMesh.h"
 #include "loaders/fbx/FBXSDK.h"
 #include "loaders/fbx/FBXSkeleton.h"
+#include "loaders/fbx/LevelBodies.h"
 #include "loaders/fbx/LoadBudget.h"
 #include "loaders/fbx/imported/ImportedScene.h"
 #include "scene/Locator.h"
@@ -59,7 +60,8 @@ struct FBXLevel {
 
 } // namespace
 
-/// A level whose budget runs out keeps the objects that were made before.
+/// A level whose bodies would meet in too many pairs is refused before anything is made. One whose budget runs out
+/// later keeps the objects that were made before.
 bool FBXLevelLoader::load(const String& fileName) {
     const auto start = LoadBudget::Clock::now();
     FBXSDK importer(start);
@@ -67,6 +69,7 @@ bool FBXLevelLoader::load(const String& fileName) {
     if (!scene)
         return logIssue(false, importer.getErrorText());
     try {
+        chargeLevelBodies(*scene, importer.getBudget());
         return FBXLevel{level, *scene, importer.getBudget()}.readNode(scene->root);
     } catch (const LoadRefused& refusal) {
         return logIssue(false, refusal.what());

@@ -16,16 +16,6 @@
 namespace Zorvik {
 namespace {
 
-std::optional<ShapeType> shapeTypeOf(std::string_view nodeName) {
-    if (nodeName.starts_with("ZBX_"))
-        return ShapeType::Box;
-    if (nodeName.starts_with("ZCX_"))
-        return ShapeType::Convex;
-    if (nodeName.starts_with("ZSP_"))
-        return ShapeType::Sphere;
-    return std::nullopt;
-}
-
 /// The strongest bones of one control point.
 struct Influences {
     void add(uint32_t bone, float weight) {
@@ -57,6 +47,16 @@ void addInfluences(const SkinCluster& cluster, uint32_t bone, std::vector<Influe
 }
 
 } // namespace
+
+std::optional<ShapeType> FBXMesh::shapeTypeOf(std::string_view nodeName) {
+    if (nodeName.starts_with("ZBX_"))
+        return ShapeType::Box;
+    if (nodeName.starts_with("ZCX_"))
+        return ShapeType::Convex;
+    if (nodeName.starts_with("ZSP_"))
+        return ShapeType::Sphere;
+    return std::nullopt;
+}
 
 bool FBXMesh::read(const ImportedNode& meshNode, const FBXBones& bones, const SharedPtr<Model>& target,
                    bool inLevelMode) {

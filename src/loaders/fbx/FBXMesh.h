@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     /// In level mode the vertices stay in the mesh's own space; otherwise they are moved into the model's.
     /// Surfaces are appended, and left for the caller to sort.
     bool read(const ImportedNode& meshNode, const FBXBones& bones, const SharedPtr<Model>& target, bool inLevelMode);
+
+    /// The shape that a node of this name is read as, if any.
+    [[nodiscard]] static std::optional<ShapeType> shapeTypeOf(std::string_view nodeName);
 
 private:
     void findParentBone(const FBXBones& bones);

@@ -16,6 +16,11 @@ using namespace std::chrono;
 // number of the few dozen faces that a collision hull is made of.
 constexpr uint64_t HULL_STEPS = 300'000'000;
 
+// Pairs of bodies that meet, times the bodies of the level: a few tenths of a second in the broad phase of the physics
+// library while the bodies join the world, and in the first step after it: 1,200 bodies at one place, or 10,000 in
+// piles of 10. A level's bodies, even side by side, each touch only a few others.
+constexpr uint64_t BODY_WORK = 1'000'000'000;
+
 // A fraction of a second of tests in any file, and far more than the polygons that a byte can describe need, unless
 // each is cut many times over.
 constexpr uint64_t EAR_TESTS_FOR_ANY_FILE = 100'000'000;
@@ -50,7 +55,7 @@ LoadBudget::LoadBudget(uint64_t fileSize, Clock::time_point start)
     : memoryBound(ImportLimits::memoryFor(std::max(fileSize, SMALL_FILE))),
       bytesLeft(memoryBound - ROOM_FOR_THE_ENGINE),
       earTestsLeft(EAR_TESTS_FOR_ANY_FILE + EAR_TESTS_PER_FILE_BYTE * fileSize), hullStepsLeft(HULL_STEPS),
-      deadline(start + TIME), outer(std::exchange(currentLoad, this)) {}
+      bodyWorkLeft(BODY_WORK), deadline(start + TIME), outer(std::exchange(currentLoad, this)) {}
 
 LoadBudget::~LoadBudget() {
     currentLoad = outer;
@@ -95,6 +100,12 @@ uint64_t LoadBudget::bytesToBuild(const ImportedMesh& mesh) {
 
 void LoadBudget::refuseEarTests() {
     throw LoadRefused("Cutting the polygons into triangles takes more work than a file of this size can account for");
+}
+
+void LoadBudget::takeBodyPairs(uint64_t pairs, uint64_t bodies) {
+    if (pairs > bodyPairsFor(bodies))
+        throw LoadRefused("The bodies of the level overlap in more pairs than one load may make");
+    bodyWorkLeft -= pairs * bodies;
 }
 
 void LoadBudget::checkTime() const {

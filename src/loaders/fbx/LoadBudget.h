@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -57,6 +58,14 @@ public:
     /// The steps that are left for building the face normals of convex shapes.
     [[nodiscard]] uint64_t& hullSteps() { return hullStepsLeft; }
 
+    /// Throws a `LoadRefused` if a level's `bodies` meet in too many `pairs` for one load. The physics library's broad
+    /// phase does work for each pair of bodies whose bounds meet, static ones too, as each joins the world and again in
+    /// its first step, and more for each of them the more bodies there are, as its tree of bounds grows deep over
+    /// bodies that overlap: in piles, about a second for each billion of pairs times bodies.
+    void takeBodyPairs(uint64_t pairs, uint64_t bodies);
+    /// The most pairs in which so many bodies may meet.
+    [[nodiscard]] uint64_t bodyPairsFor(uint64_t bodies) const { return bodyWorkLeft / std::max<uint64_t>(bodies, 1); }
+
     /// Throws a `LoadRefused` once the load has taken its time.
     void checkTime() const;
 
@@ -65,6 +74,7 @@ private:
     uint64_t bytesLeft;
     uint64_t earTestsLeft;
     uint64_t hullStepsLeft;
+    uint64_t bodyWorkLeft;
     Clock::time_point deadline;
     LoadBudget* outer;
 };
