@@ -3,6 +3,7 @@
 //     script_reference OUTPUT.md
 
 #include "runtime/script/ASEngine.h"
+#include "runtime/script/ScriptClass.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +30,8 @@ constexpr const char* INTRODUCTION = R"(# Script API reference
 Everything that a script can name. How to read it:
 
 - A *reference type* is shared through handles (`T@`) and lives while something holds it. A *value type* is copied.
-  An *embedded type* is reached only as a member of another object, and has no handles.
+  An *embedded type* is reached only as a member of another object, and has no handles. It can't be passed to a
+  function nor stored, in a `Dictionary` or anywhere else: a script that tries doesn't build.
 - `get_x` and `set_x` make a property: `object.position = p` calls `set_position(p)`.
 - `opAdd`, `opIndex` and the like are operators.
 - A type has all the members of those that it *derives from*; they aren't listed again. Its handles convert to theirs
@@ -109,7 +111,7 @@ bool isClass(const asITypeInfo& type) {
 const asITypeInfo* callbackOf(const asITypeInfo& type) {
     const asIScriptFunction* subscribe = type.GetMethodByName("opAddAssign");
     int typeId = 0;
-    if (!(type.GetFlags() & asOBJ_NOHANDLE) || !subscribe || subscribe->GetParam(0, &typeId) < 0)
+    if (!isNoHandleType(type) || !subscribe || subscribe->GetParam(0, &typeId) < 0)
         return nullptr;
     return type.GetEngine()->GetTypeInfoById(typeId);
 }
@@ -125,7 +127,7 @@ const char* kindOf(const asITypeInfo& type) {
     const asDWORD flags = type.GetFlags();
     if (flags & asOBJ_SCRIPT_OBJECT)
         return "Interface";
-    if (flags & asOBJ_NOHANDLE)
+    if (isNoHandleType(type))
         return "Embedded type";
     return flags & asOBJ_VALUE ? "Value type" : "Reference type";
 }

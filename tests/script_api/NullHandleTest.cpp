@@ -1,3 +1,4 @@
+#include "runtime/script/ScriptClass.h"
 #include "support/FBXFile.h"
 #include "support/MD5Files.h"
 #include "support/ReservedPort.h"
@@ -132,7 +133,7 @@ private:
     };
 
     [[nodiscard]] static bool hasHandles(const asITypeInfo* type) {
-        return type && (type->GetFlags() & asOBJ_REF) && !(type->GetFlags() & asOBJ_NOHANDLE);
+        return type && (type->GetFlags() & asOBJ_REF) && !isNoHandleType(*type);
     }
 
     [[nodiscard]] std::string nameOf(const asITypeInfo& type) const {
@@ -234,7 +235,7 @@ private:
         for (asUINT i = 0; i < type.GetMethodCount(); ++i) {
             const asIScriptFunction& method = *type.GetMethodByIndex(i);
             const std::vector<Parameter> parameters = parametersOf(method);
-            const auto isEmbedded = [](const Parameter& p) { return p.type && (p.type->GetFlags() & asOBJ_NOHANDLE); };
+            const auto isEmbedded = [](const Parameter& p) { return p.type && isNoHandleType(*p.type); };
             if (std::string_view(method.GetName()).ends_with("Cast") || std::ranges::any_of(parameters, isEmbedded))
                 continue;
             const Arguments arguments = argumentsFor(parameters, 0);
@@ -270,7 +271,7 @@ private:
         const std::string name = "case" + std::to_string(functions.size());
         cases += (cases.empty() ? "" : ", ") + name;
         functions += "void " + name + "() {\n    echo(\"\"\"" + function.GetDeclaration() + " \"\"\");\n";
-        if (owner && (owner->GetFlags() & asOBJ_NOHANDLE)) {
+        if (owner && isNoHandleType(*owner)) {
             functions += "    " + instanceOf(*owner) + ";\n";
             callee = instanceOf(*owner) + "." + callee;
         } else if (owner) {

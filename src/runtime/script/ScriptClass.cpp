@@ -137,6 +137,8 @@ private:
     const NativeSignature* signature;
 };
 
+void ownedElsewhere(asIScriptGeneric*) {}
+
 Event& addScriptCallback(Event& event, const SharedPtr<Delegate>& callback) {
     if (callback)
         event += callback;
@@ -166,7 +168,17 @@ int declareReferenceType(asIScriptEngine& engine, const char* name) {
 }
 
 void declareNoHandleType(asIScriptEngine& engine, const char* name) {
-    engine.RegisterObjectType(name, 0, asOBJ_REF | asOBJ_NOHANDLE);
+    // To pass an object to a `const &in` parameter, such as the `?` of a dictionary, the script engine takes a
+    // reference to it and lets go of that with the type's release: for a type without one, as a no-handle type is, it
+    // aborts the program. Of a scoped object it makes a copy instead, which these types can't make, so it refuses the
+    // call when it builds the script. Scripts can't make these objects either, so none is ever theirs to release.
+    engine.RegisterObjectType(name, 0, asOBJ_REF | asOBJ_SCOPED);
+    Binding::addBehaviour(engine, name, asBEHAVE_RELEASE, "void f()",
+                          Binding::function(asFunctionPtr(&ownedElsewhere)));
+}
+
+bool isNoHandleType(const asITypeInfo& type) {
+    return type.GetFlags() & asOBJ_SCOPED;
 }
 
 void declareEnum(asIScriptEngine& engine, const char* name, std::initializer_list<EnumValue> values) {

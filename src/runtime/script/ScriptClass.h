@@ -78,8 +78,12 @@ struct EnumValue {
 /// A counted type that scripts hold by handle. Returns its type id.
 int declareReferenceType(asIScriptEngine& engine, const char* name);
 
-/// A type that scripts only reach as a part of another object, such as an event. They can't hold a handle to it.
+/// A type that scripts only reach as a part of another object, such as an event. They can't hold a handle to it, nor
+/// pass it to a function, which might keep it: a script that tries doesn't build.
 void declareNoHandleType(asIScriptEngine& engine, const char* name);
+
+/// Whether `type` was declared with `declareNoHandleType`.
+[[nodiscard]] bool isNoHandleType(const asITypeInfo& type);
 
 void declareEnum(asIScriptEngine& engine, const char* name, std::initializer_list<EnumValue> values);
 
