@@ -136,29 +136,40 @@ TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
     }
 }
 
-TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTheLargestImage) {
-    // Six images of 64 MiB each, decoded, in files of a few KB: four fit in the largest image's 256 MiB and 64 times
-    // their files, and the other two are left out.
-    constexpr int TEXTURES = 6;
-    constexpr size_t KEPT = 4 * 64 * MIB;
+TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTwoOfTheLargestImagesBeyondWhatTheirFilesPayFor) {
+    // Ten images of 64 MiB each, decoded, in files of 64 KB, which pay for 4 MiB each: eight fit in two of the largest
+    // images and 64 times their files. Alike but for their names, the last two by name are left out, in any order.
+    constexpr int TEXTURES = 10;
+    constexpr size_t KEPT = 8 * 64 * MIB;
     TempDir files;
-    std::string materials;
+    std::vector<std::string> materials;
     for (int i = 0; i < TEXTURES; ++i) {
         const std::string name = "wall" + std::to_string(i) + ".png";
-        files.write(name, pngFile(4096, 4096, {.colourType = 6}, uint8_t(i)));
-        materials += A3DS::material("m" + std::to_string(i), A3DS::textureMap(name));
+        files.write(name, pngFile(4096, 4096, {.colourType = 6}, 0x80));
+        materials.push_back(A3DS::material("m" + std::to_string(i), A3DS::textureMap(name)));
     }
-    files.write("walls.3ds", A3DS::file(materials + A3DS::object("box", A3DS::cube())));
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "last first" : "first first");
+        if (reversed)
+            std::ranges::reverse(materials);
+        std::string chunks;
+        for (const std::string& material : materials)
+            chunks += material;
+        files.write("walls.3ds", A3DS::file(chunks + A3DS::object("box", A3DS::cube())));
 
-    const EngineRun run = runEngine(files, "",
-                                    "    Model@ model = pool.getModel(\"" + files.path("walls.3ds") +
-                                        "\");\n"
-                                        "    echo(model is null ? \"refused\" : \"loaded\");\n");
-    EXPECT_THAT(run.output, HasSubstr("loaded"));
-    EXPECT_EQ(warningsIn(run.output, "walls.3ds: its textures take more than"), 1u) << run.output;
-    // What is kept, and one image's copies while it decodes.
-    if (PEAK_FOLLOWS_WHAT_IS_FREED) {
-        EXPECT_LT(run.growth, KEPT + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
+        const EngineRun run = runEngine(files, "",
+                                        "    Model@ model = pool.getModel(\"" + files.path("walls.3ds") +
+                                            "\");\n"
+                                            "    echo(model is null ? \"refused\" : \"loaded\");\n");
+        EXPECT_THAT(run.output, HasSubstr("loaded"));
+        EXPECT_EQ(warningsIn(run.output), 2u) << run.output;
+        for (const char* leftOut : {"wall8.png", "wall9.png"})
+            EXPECT_EQ(warningsIn(run.output, "walls.3ds: the texture " + files.path(leftOut) + " is left out"), 1u)
+                << run.output;
+        // What is kept, and one image's copies while it decodes.
+        if (PEAK_FOLLOWS_WHAT_IS_FREED) {
+            EXPECT_LT(run.growth, KEPT + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
+        }
     }
 }
 
@@ -202,8 +213,12 @@ TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCan
                                         std::chrono::seconds(20));
         EXPECT_THAT(run.output, HasSubstr(c.loads ? "loaded" : "refused"));
         EXPECT_LT(run.time, std::chrono::seconds(3));
-        EXPECT_EQ(warningsIn(run.output), 1u) << run.output;
-        if (!c.loads) {
+        // Each page file is refused once, and says why; or else the font is.
+        EXPECT_EQ(warningsIn(run.output), c.loads ? 2u : 1u) << run.output;
+        if (c.loads) {
+            EXPECT_EQ(warningsIn(run.output, "broken.jpg: "), 1u) << run.output;
+            EXPECT_EQ(warningsIn(run.output, "refuse.png: "), 1u) << run.output;
+        } else {
             EXPECT_THAT(run.output, HasSubstr("pages.fnt: the font names 2048 pages, more than the 256 that its "
                                               "glyphs can use"));
         }
