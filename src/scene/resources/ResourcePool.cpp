@@ -336,6 +336,17 @@ void ResourcePool::logLeftOut(const String& name, const char* reason) {
         logWarning(concat("ResourcePool: ", loadName, ": more textures are left out, for the same reasons"));
 }
 
+/// A file that `getTextures` may read for one set, whichever of the set's names name it.
+struct ResourcePool::WantedTexture {
+    String name;
+    std::string key;
+    ResourceLoader* loader;
+    /// None for a file that can't be opened or whose header doesn't read, which is read only to say why.
+    std::optional<ImageCost> cost;
+    int64_t beyondCredit = 0;
+    const char* leftOutBecause = nullptr;
+};
+
 std::vector<SharedPtr<Texture>> ResourcePool::getTextures(const std::vector<String>& names) {
     std::vector<SharedPtr<Texture>> textures(names.size());
     if (running.empty() || !charges.empty()) {
@@ -343,23 +354,29 @@ std::vector<SharedPtr<Texture>> ResourcePool::getTextures(const std::vector<Stri
             textures[i] = getTexture(names[i]);
         return textures;
     }
-
-    // One for each file that is read, whichever names name it.
-    struct Wanted {
-        String name;
-        std::string key;
-        ResourceLoader* loader;
-        std::optional<ImageCost> cost; ///< None for a file that won't decode, which is read only to say why.
-        int64_t beyondCredit = 0;
-        const char* leftOutBecause = nullptr;
-    };
-    constexpr size_t ASKED_ALONE = SIZE_MAX;
-    std::vector<Wanted> wanted;
-    std::unordered_map<std::string, size_t> wantedByKey;
     std::vector<size_t> wantedOf(names.size(), ASKED_ALONE);
+    std::vector<WantedTexture> wanted = findWantedTextures(names, wantedOf);
+    chooseTextures(wanted);
+
+    std::vector<SharedPtr<Texture>> read(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i)
+        read[i] = readChosen(wanted[i]);
     for (size_t i = 0; i < names.size(); ++i) {
-        // What this can't decide, such as a name of another kind of file or one that is held already, `getTexture`
-        // answers, with its complaints.
+        if (wantedOf[i] == ASKED_ALONE)
+            textures[i] = getTexture(names[i]);
+        else if ((textures[i] = read[wantedOf[i]]))
+            rememberSpelling(std::string(toForwardSlashes(names[i]).view()), wanted[wantedOf[i]].key);
+    }
+    return textures;
+}
+
+std::vector<ResourcePool::WantedTexture> ResourcePool::findWantedTextures(const std::vector<String>& names,
+                                                                          std::vector<size_t>& wantedOf) {
+    std::vector<WantedTexture> wanted;
+    std::unordered_map<std::string, size_t> wantedByKey;
+    for (size_t i = 0; i < names.size(); ++i) {
+        // What can't be decided here, such as a name of another kind of file or one that is held already, is left to
+        // `getTexture`, with its complaints.
         const SharedPtr<ResourceLoader>* loader = loaders.get(getFileExtension(names[i]));
         if (!loader || !dynamic_cast<ImageLoader*>(loader->get()) || !mayRead(names[i]))
             continue;
@@ -370,27 +387,33 @@ std::vector<SharedPtr<Texture>> ResourcePool::getTextures(const std::vector<Stri
         }
         if (failedWhileLoading.contains(key) || getCached(key))
             continue;
-        const String name = toForwardSlashes(names[i]);
-        std::ifstream stream = openAsset(name);
-        if (!stream)
-            continue;
-        Wanted file{name, std::move(key), loader->get(), static_cast<ImageLoader*>(loader->get())->foretell(stream)};
-        if (file.cost)
-            file.beyondCredit = int64_t(file.cost->bytes) - creditOf(sizeOf(stream));
+        WantedTexture file{toForwardSlashes(names[i]), std::move(key), loader->get(), std::nullopt};
+        // One that can't be opened is read all the same, so that it is told as any other file that is missing.
+        if (std::ifstream stream = openAsset(file.name)) {
+            file.cost = static_cast<ImageLoader*>(file.loader)->foretell(stream);
+            if (file.cost)
+                file.beyondCredit = int64_t(file.cost->bytes) - creditOf(sizeOf(stream));
+        }
         wantedOf[i] = wanted.size();
         wantedByKey.emplace(file.key, wanted.size());
         wanted.push_back(std::move(file));
     }
+    return wanted;
+}
 
-    std::vector<Wanted*> byCost;
-    for (Wanted& file : wanted)
+/// Those that hold least beyond what their files pay for come first, and alike ones by their keys, so that the order
+/// of the names never matters; one that doesn't fit in what is left is left out, and those after it are still tried.
+void ResourcePool::chooseTextures(std::vector<WantedTexture>& wanted) {
+    std::vector<WantedTexture*> byCost;
+    for (WantedTexture& file : wanted)
         if (file.cost)
             byCost.push_back(&file);
-    std::ranges::sort(byCost, [](const Wanted* a, const Wanted* b) {
+    std::ranges::sort(byCost, [](const WantedTexture* a, const WantedTexture* b) {
         return std::tie(a->beyondCredit, a->key) < std::tie(b->beyondCredit, b->key);
     });
+    // The images take what they visit from the allowance as they are decoded.
     uint64_t workLeft = decodeAllowance.samplesLeft;
-    for (Wanted* file : byCost) {
+    for (WantedTexture* file : byCost) {
         if (file->beyondCredit > textureBytesLeft) {
             file->leftOutBecause = TEXTURE_BYTES_REASON;
         } else if (file->cost->work > workLeft) {
@@ -400,31 +423,21 @@ std::vector<SharedPtr<Texture>> ResourcePool::getTextures(const std::vector<Stri
             workLeft -= file->cost->work;
         }
     }
+}
 
-    std::vector<SharedPtr<Texture>> read(wanted.size());
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        Wanted& file = wanted[i];
-        if (file.leftOutBecause) {
-            logLeftOut(file.name, file.leftOutBecause);
-            rememberFailure(file.key);
-            continue;
-        }
-        texturesPaid = true;
-        SharedPtr<Resource> resource = mayRead(file.name) ? loadFile(*file.loader, file.name, file.key) : nullptr;
-        texturesPaid = false;
-        if (resource)
-            read[i] = staticCast<Texture>(resource);
-        else
-            rememberFailure(file.key);
+SharedPtr<Texture> ResourcePool::readChosen(const WantedTexture& file) {
+    if (file.leftOutBecause) {
+        logLeftOut(file.name, file.leftOutBecause);
+        rememberFailure(file.key);
+        return nullptr;
     }
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (wantedOf[i] == ASKED_ALONE) {
-            textures[i] = getTexture(names[i]);
-        } else if ((textures[i] = read[wantedOf[i]])) {
-            rememberSpelling(std::string(toForwardSlashes(names[i]).view()), wanted[wantedOf[i]].key);
-        }
-    }
-    return textures;
+    // What a header didn't foretell is charged when it is decoded, if it ever is.
+    texturesPaid = file.cost.has_value();
+    SharedPtr<Resource> resource = mayRead(file.name) ? loadFile(*file.loader, file.name, file.key) : nullptr;
+    texturesPaid = false;
+    if (!resource)
+        rememberFailure(file.key);
+    return staticCast<Texture>(resource);
 }
 
 void ResourcePool::rememberFailure(const std::string& key) {

@@ -7,6 +7,7 @@
 #include "scene/resources/ImageBudget.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -142,6 +143,14 @@ private:
     SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& name, const std::string& fileKey);
     [[nodiscard]] bool chargeForLoad(const Resource& resource, uint64_t fileBytes);
     void logLeftOut(const String& name, const char* reason);
+
+    /// The files that the names of a set may read, each once; `wantedOf` receives the index of each name's file, or
+    /// `ASKED_ALONE` for a name that is left to `getTexture`.
+    struct WantedTexture;
+    static constexpr size_t ASKED_ALONE = SIZE_MAX;
+    std::vector<WantedTexture> findWantedTextures(const std::vector<String>& names, std::vector<size_t>& wantedOf);
+    void chooseTextures(std::vector<WantedTexture>& wanted);
+    SharedPtr<Texture> readChosen(const WantedTexture& file);
     void dropEntry(const std::string& key);
     void onResourceDestroyed(const void* observable);
 
