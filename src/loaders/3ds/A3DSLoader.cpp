@@ -76,10 +76,11 @@ SharedPtr<Resource> A3DSLoader::load(std::istream& stream, const String& name) {
     // Decided as one set, and held while each material finds its own by name.
     std::vector<SharedPtr<Texture>> textures;
     if (owner) {
+        const std::istream::pos_type start = stream.tellg();
         BinaryReader scanned(stream);
         textures = owner->getTextures(A3DSTextureScan(scanned, *model).read());
         stream.clear();
-        stream.seekg(0);
+        stream.seekg(start);
     }
     BinaryReader reader(stream);
     if (!readFile(owner, reader, *model))
