@@ -1,6 +1,7 @@
 // What the pool's loads cost the engine when files refer to files, run by the real engine, each file in an engine of
 // its own: a sanitizer keeps what is freed for a while, so that loads would add up.
 
+#include "scene/resources/ResourcePool.h"
 #include "support/A3DSFiles.h"
 #include "support/FBXFile.h"
 #include "support/Files.h"
@@ -339,6 +340,32 @@ TEST(PoolCostTest, AnImageThatGivesNoTextureIsNamedInTheLog) {
             }
         }
     }
+}
+
+TEST(PoolCostTest, ASetOfManyTexturesNamesThoseLeftOutUpToALimitAndEachFileIsReadOnce) {
+    // Flat, so that eight fit; the others are weighed from their headers alone. The first also goes by two other
+    // spellings, which find the one texture.
+    constexpr size_t FILES = 45;
+    constexpr size_t KEPT = 8;
+    TempDir files;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < FILES; ++i)
+        names.push_back("flat" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    files.write(names.front(), pngFile(4096, 4096, {.colourType = 6}, 0x80));
+    for (size_t i = 1; i < FILES; ++i)
+        std::filesystem::create_hard_link(files.path(names.front()), files.path(names[i]));
+    std::vector<std::string> named = names;
+    named.insert(named.end(), {"./" + names.front(), "FLAT00.PNG"});
+    files.write("flat.3ds", modelNaming(named));
+
+    const std::string output = outputOf(files, loadingModel(files.path("flat.3ds"), files, names));
+    EXPECT_THAT(output, HasSubstr("loaded"));
+    EXPECT_EQ(warningsIn(output, "is left out, since the textures of one load"), ResourcePool::MAX_NAMED_LEFT_OUT)
+        << output;
+    EXPECT_EQ(warningsIn(output, "flat.3ds: more textures are left out"), 1u) << output;
+    EXPECT_EQ(warningsIn(output), ResourcePool::MAX_NAMED_LEFT_OUT + 1) << output;
+    for (size_t i = 0; i < FILES; ++i)
+        EXPECT_EQ(output.find("left out: " + names[i] + "\n") != std::string::npos, i >= KEPT) << names[i];
 }
 
 /// A BMFont page block of `count` names, each a spelling of one of `names`, which are all of one length, in turn.
