@@ -94,8 +94,9 @@ void* CScriptArray::elementAt(uint32_t index) const {
 void* CScriptArray::lendElement(uint32_t index) {
     // The hold of the handle that was lent last ends at once while the array holds its object in a slot, so that a loop
     // over the array holds one at a time.
-    const void* lent = heldSlot();
-    const bool lastStillHeld = lent >= slots && lent < slot(count) && *static_cast<void* const*>(lent) == heldObject();
+    bool lastStillHeld = false;
+    if (const void* lent = heldSlot())
+        lastStillHeld = lent >= slots && lent < slot(count) && *static_cast<void* const*>(lent) == heldObject();
     return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Write, lastStillHeld);
 }
 

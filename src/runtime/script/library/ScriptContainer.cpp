@@ -54,57 +54,6 @@ bool destroysQuietly(const asITypeInfo& objectClass, int depth = 0) {
 
 } // namespace
 
-thread_local Lending::Thread Lending::thread;
-
-void Lending::Reference::release() const {
-    if (!object)
-        return;
-    if (type->GetFlags() & asOBJ_SCRIPT_OBJECT)
-        static_cast<asIScriptObject*>(object)->Release(); // Quicker than the engine's way to any type.
-    else
-        type->GetEngine()->ReleaseScriptObject(object, type);
-}
-
-bool Lending::Loan::inUse() {
-    if (mark != currentMark)
-        return false;
-    const asIScriptContext* active = asGetActiveContext();
-    if (active && (!context || active != context || active->GetCallstackSize() > depth))
-        return true;
-    mark = 0;
-    return false;
-}
-
-void Lending::release(size_t kept) {
-    std::vector<Reference>& references = thread.references;
-    const Reference released = std::exchange(references[kept], {});
-    // The places of references that were let go of at the end are not needed again, so that a loop that indexes
-    // and removes keeps no more places than it holds references.
-    while (!references.empty() && !references.back().object)
-        references.pop_back();
-    released.release();
-}
-
-void Lending::endLoans() {
-    if (asGetActiveContext())
-        return;
-    // Letting go runs destructors, which may lend and keep more.
-    std::vector<Reference> releasing;
-    std::vector<std::unique_ptr<Kept>> ending;
-    do {
-        ++currentMark;
-        releasing.swap(thread.references);
-        ending.swap(thread.kept);
-        for (const Reference& reference : releasing)
-            reference.release();
-        releasing.clear();
-        ending.clear();
-    } while (!thread.references.empty() || !thread.kept.empty());
-    // The buffers are kept for the next call.
-    releasing.swap(thread.references);
-    ending.swap(thread.kept);
-}
-
 ScriptContainer::Walk::Walk(const ScriptContainer& container, Loans loans)
     : Hold(container, loans), ElementComparer(*container.type->GetEngine(), container.elementType()),
       container(container), outer(std::exchange(container.walk, this)) {}
@@ -122,8 +71,11 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
         held->addRef();
     }
     // The engine has stored through what indexing lent by the time the container is used again.
-    if (loans == Loans::Settle && container.held.object)
-        container.endHold();
+    if (loans == Loans::Settle) {
+        if (container.held.object)
+            container.endHold();
+        Lending::settle();
+    }
 }
 
 ScriptContainer::Hold::~Hold() {
@@ -178,7 +130,9 @@ void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHe
         held.slot = slot;
         return;
     }
-    // Ending the last hold could run script code: it waits for the end of the loans.
+    // Ending the last hold could run script code, which indexing doesn't: it waits for the statement to end.
+    if (held.object && held.mark == Lending::mark())
+        Lending::postpone(held.kept);
     held = {};
     if (!object)
         return;
@@ -192,11 +146,11 @@ void ScriptContainer::endHold() const {
         Lending::release(ending.kept);
 }
 
-void ScriptContainer::keepElement(const ElementType& type, Element element) const {
+void ScriptContainer::keepElement(const ElementType& type, Element element, const Lending::Wait& wait) const {
     // A dictionary value is kept empty, as its dictionary keeps one, so that an assignment to it stores nothing.
     if (type.isDictionaryValue())
         static_cast<DictionaryValue*>(element.object)->retire();
-    Lending::keep(type.getObjectType(), element.object);
+    wait.keep(type.getObjectType(), element.object);
 }
 
 bool ScriptContainer::mayChange() const {

@@ -21,19 +21,15 @@ namespace Zorvik {
 /// Indexing lends script code the address of a handle's slot or of an object held by value, and the code may change
 /// or drop the container while it still uses it (see `Lending`). So the container keeps what it lets go of while what
 /// it lent may be in use, and the address stays good: an object held by value, and the object of a handle, live on.
-/// - Elements whose release may run script code (objects of script classes, handles, objects that the garbage
-///   collector knows) are kept while the script code that they were lent to runs: while the container is used deeper
-///   in the calls of the context that took the loan, or from another context. Once it is used no deeper, they go at
-///   once; they go when the loans end at the latest.
-/// - Other objects held by value, such as a `Vector3`, a `String` or a weak reference, are kept until the loans end
-///   once the container has lent anything, unless the outermost function of the host's call changes the container
-///   (see `Lending::mayBeInUse`): they run no script code as they go, so only their memory waits.
-/// - Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still
-///   holds it, and that object's destructor may change the container. So indexing that may store holds the handle's
-///   object, until the container's next operation or the end of the loans: no script code runs while the engine
-///   stores, and the object that the store replaced goes then. An object of a script class that runs no script code
-///   as it goes needs no hold, which spares a loop over such handles two reference counts an element.
-/// Numbers lend nothing: the engine uses them at once. What a container that has lent nothing lets go of goes at once.
+/// What the container lets go of no deeper in the calls of the context that took the loan goes at once; what it lets
+/// go of deeper in those calls, or from another context, goes once the shallowest call that borrowed is at another
+/// statement, at the next operation of any container, and when the loans end at the latest.
+/// Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still holds
+/// it, and that object's destructor may change the container. So indexing that may store holds the handle's object,
+/// until the container's next operation, its next indexing's statement or the end of the loans: no script code runs
+/// while the engine stores, and the object that the store replaced goes then. An object of a script class that runs no
+/// script code as it goes needs no hold, which spares a loop over such handles two reference counts an element. Numbers
+/// lend nothing: the engine uses them at once. What a container that has lent nothing lets go of goes at once.
 class ScriptContainer : public ScriptCounted {
 public:
     /// Whether script code may store through what indexing lends.
@@ -106,12 +102,8 @@ protected:
     [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access, bool lastStillHeld = false) const {
         if (!slot || type.isPrimitive())
             return slot;
-        if (!type.runsScriptCode()) {
-            lentMark = Lending::mark();
-            return type.valueIn(slot);
-        }
         loan.take();
-        if (access == Access::Write && type.isHandle() && !letsGoQuietly(type, slot))
+        if (access == Access::Write && type.isHandle() && type.runsScriptCode() && !letsGoQuietly(type, slot))
             hold(type, slot, lastStillHeld);
         return type.valueIn(slot);
     }
@@ -124,8 +116,8 @@ protected:
     void releaseElement(const ElementType& type, Element element) const {
         if (!element.object || type.isPrimitive())
             return;
-        if (type.runsScriptCode() ? loan.inUse() : Lending::mayBeInUse(lentMark))
-            keepElement(type, element);
+        if (const Lending::Wait wait = loan.wait())
+            keepElement(type, element, wait);
         else
             type.release(element);
     }
@@ -162,7 +154,7 @@ private:
     void hold(const ElementType& type, void* slot, bool lastStillHeld) const;
     /// Lets go of what `hold` holds, which may run script code.
     void endHold() const;
-    void keepElement(const ElementType& type, Element element) const;
+    void keepElement(const ElementType& type, Element element, const Lending::Wait& wait) const;
 
     /// What `hold` holds: a reference that `Lending` keeps until the loans end, unless the hold ends first.
     struct Held {
@@ -182,8 +174,6 @@ private:
     asITypeInfo* type;
     const Subtypes* subtypes;
     mutable Walk* walk = nullptr;
-    /// The mark of the last loan of an element whose release runs no script code.
-    mutable Lending::Mark lentMark = 0;
     mutable Lending::Loan loan;
     mutable Held held;
     mutable Judged judged;
