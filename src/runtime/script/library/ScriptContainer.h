@@ -105,7 +105,7 @@ protected:
         loan.take();
         if (access == Access::Write && type.isHandle() && type.runsScriptCode() && !letsGoQuietly(type, slot))
             hold(type, slot, lastStillHeld);
-        return type.valueIn(slot);
+        return type.valueInPointerSlot(slot);
     }
     /// The slot of the handle that indexing lent and holds, if any, and its object.
     [[nodiscard]] const void* heldSlot() const { return held.object ? held.slot : nullptr; }
@@ -142,7 +142,7 @@ private:
     [[nodiscard]] bool letsGoQuietly(const ElementType& type, const void* slot) const {
         if (!type.isScriptClass())
             return false;
-        const auto* object = static_cast<const asIScriptObject*>(type.load(slot).object);
+        const auto* object = static_cast<const asIScriptObject*>(ElementType::pointerIn(slot));
         if (!object)
             return false;
         asITypeInfo* objectClass = object->GetObjectType();

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace Zorvik::Test {
 namespace {
@@ -128,14 +130,45 @@ size_t peakOfRunning(TempDir& files, const std::string& declarations, const std:
     return peak;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+/// The address sanitizer holds freed memory back for a while, which would be most of an engine's peak here. The
+/// engines that these tests start hand it back at once.
+class FreedMemoryReturns {
+public:
+    FreedMemoryReturns() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        if (options)
+            saved = options;
+        const std::string returning =
+            (options ? saved + ":" : "") + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        setenv("ASAN_OPTIONS", returning.c_str(), 1);
+    }
+    FreedMemoryReturns(const FreedMemoryReturns&) = delete;
+    FreedMemoryReturns& operator=(const FreedMemoryReturns&) = delete;
+    ~FreedMemoryReturns() {
+        if (saved.empty())
+            unsetenv("ASAN_OPTIONS");
+        else
+            setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    }
+
+private:
+    std::string saved;
+};
+constexpr bool PEAK_FOLLOWS_THE_ENGINE = true;
+#else
+struct FreedMemoryReturns {};
+constexpr bool PEAK_FOLLOWS_THE_ENGINE = PEAK_IS_THE_ENGINES;
+#endif
+
 TEST(LongLoopTest, WhatEachRoundRemovesGoesBeforeTheNext) {
+    const FreedMemoryReturns returning;
     TempDir files;
     const size_t idlePeak = peakOfRunning(files, "int late = 0;", "");
     for (const auto& [what, declarations, body] : LOOPS) {
         SCOPED_TRACE(what);
         const size_t peak = peakOfRunning(files, declarations, body);
-        // A sanitizer holds freed memory back for a while.
-        if (PEAK_IS_THE_ENGINES) {
+        if (PEAK_FOLLOWS_THE_ENGINE) {
             EXPECT_LE(peak, idlePeak * 12 / 10) << "idle: " << idlePeak;
         }
     }
