@@ -162,7 +162,7 @@ constexpr bool PEAK_FOLLOWS_THE_ENGINE = PEAK_IS_THE_ENGINES;
 #endif
 
 TEST(LongLoopTest, WhatEachRoundRemovesGoesBeforeTheNext) {
-    const FreedMemoryReturns returning;
+    [[maybe_unused]] const FreedMemoryReturns returning;
     TempDir files;
     const size_t idlePeak = peakOfRunning(files, "int late = 0;", "");
     for (const auto& [what, declarations, body] : LOOPS) {
