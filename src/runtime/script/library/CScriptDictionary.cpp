@@ -68,7 +68,6 @@ CScriptDictionary* CScriptDictionary::createFromList(asIScriptEngine& engine, vo
 }
 
 CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
-    Lending::settle();
     if (&other == this || !mayChange())
         return *this;
     Entries copies;
@@ -84,8 +83,8 @@ CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
 }
 
 void CScriptDictionary::set(const String& key, const void* reference, int typeId) {
-    Lending::settle();
     const Hold hold(*this);
+    Lending::settle();
     DictionaryValue value(engine, reference, typeId);
     if (const auto entry = entries.find(key); entry != entries.end())
         entry->second = std::move(value);
@@ -94,13 +93,16 @@ void CScriptDictionary::set(const String& key, const void* reference, int typeId
 }
 
 DictionaryValue* CScriptDictionary::atOrInsert(const String& key) {
-    Lending::settle();
+    if (!settleBeforeLending())
+        return nullptr;
     if (const auto entry = entries.find(key); entry != entries.end())
         return const_cast<DictionaryValue*>(lend(entry->second));
     return mayChange() ? const_cast<DictionaryValue*>(lend(entries[key])) : nullptr;
 }
 
 bool CScriptDictionary::remove(const String& key) {
+    // What goes as the loans settle may drop the dictionary.
+    const Hold hold(*this);
     Lending::settle();
     if (!mayChange())
         return false;
@@ -112,6 +114,8 @@ bool CScriptDictionary::remove(const String& key) {
 }
 
 void CScriptDictionary::deleteAll() {
+    // What goes as the loans settle may drop the dictionary.
+    const Hold hold(*this);
     Lending::settle();
     if (!mayChange())
         return;
@@ -156,6 +160,8 @@ bool CScriptDictionary::get(const String& key, void* out, int typeId) const {
 }
 
 const DictionaryValue* CScriptDictionary::at(const String& key) const {
+    if (!settleBeforeLending())
+        return nullptr;
     const auto entry = entries.find(key);
     if (entry != entries.end())
         return lend(entry->second);

@@ -150,11 +150,12 @@ public:
     };
 
     /// Lets go of what waits for statements that are over. Cheap while nothing waits; may run script code otherwise,
-    /// so a container calls it before it looks at itself.
+    /// which may drop any container, so a container calls it holding itself, before it looks at itself.
     static void settle() {
-        if (waitingGroups > 0)
+        if (anyWaiting())
             settleWaiting();
     }
+    [[nodiscard]] static bool anyWaiting() { return waitingGroups > 0; }
 
     /// Keeps one reference to an object of that type until the loans end, and returns where it is kept, for
     /// `release`. For a reference that only lasts until the container's next use.

@@ -66,16 +66,16 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container) : Hold(container, 
 
 ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
     const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
-    if (!isInert(container.elementType()) || !isInert(container.mappedType())) {
+    const bool settling = loans == Loans::Settle && Lending::anyWaiting();
+    if (settling || !isInert(container.elementType()) || !isInert(container.mappedType())) {
         held = &container;
         held->addRef();
     }
     // The engine has stored through what indexing lent by the time the container is used again.
-    if (loans == Loans::Settle) {
-        if (container.held.object)
-            container.endHold();
+    if (loans != Loans::Keep && container.held.object)
+        container.endHold();
+    if (settling)
         Lending::settle();
-    }
 }
 
 ScriptContainer::Hold::~Hold() {
@@ -113,16 +113,19 @@ bool ScriptContainer::judge(asITypeInfo& objectClass) const {
     return quiet;
 }
 
-void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHeld) const {
-    void* object = type.load(slot).object;
+void ScriptContainer::hold(const ElementType& type, void* slot) const {
+    void* object = ElementType::pointerIn(slot);
     if (held.object && held.mark != Lending::mark())
         held = {}; // The loans have ended, and the reference with them.
     if (held.object == object) {
         held.slot = slot;
         return;
     }
-    if (held.object && lastStillHeld && object) {
-        // The container holds the last object too, so letting go of it runs no script code.
+    // Any change to the container's elements but a store ends the hold first, so the slot that was lent is still
+    // there. While it holds the object, letting go of the hold runs no script code, so that a loop over the container
+    // holds one object at a time.
+    const bool lastStillHeld = held.object && ElementType::pointerIn(held.slot) == held.object;
+    if (lastStillHeld && object) {
         type.addRef({.object = object});
         type.release({.object = held.object});
         Lending::replace(held.kept, object);
@@ -130,8 +133,11 @@ void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHe
         held.slot = slot;
         return;
     }
-    // Ending the last hold could run script code, which indexing doesn't: it waits for the statement to end.
-    if (held.object && held.mark == Lending::mark())
+    // Ending a hold whose object a store has replaced could run script code, which indexing doesn't: it waits for the
+    // statement to end.
+    if (lastStillHeld)
+        endHold();
+    else if (held.object)
         Lending::postpone(held.kept);
     held = {};
     if (!object)

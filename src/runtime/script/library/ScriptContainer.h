@@ -41,12 +41,14 @@ public:
     static void installCleanup(asIScriptEngine& engine);
 
 protected:
-    /// Whether a hold or a walk first ends the hold of a handle that indexing lent, which may run script code.
-    enum class Loans { Settle, Keep };
+    /// What a hold or a walk first does, which may run script code: end the hold of a handle that indexing lent and
+    /// let go of what waits for statements that are over (see `Lending::settle`), only end that hold, or neither.
+    enum class Loans { Settle, EndHold, Keep };
 
     /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
-    /// while it calls a method on a global or a member, so that code may drop the last one. It first ends the hold of
-    /// a handle that indexing lent, unless told not to, so it comes before the operation looks at the container.
+    /// while it calls a method on a global or a member, so that code may drop the last one. It first settles the
+    /// loans as told, so it comes before the operation looks at the container. An operation that returns a reference
+    /// into the container only ends the hold, since what goes could drop the container before it returns.
     class Hold {
     public:
         explicit Hold(const ScriptContainer& container);
@@ -97,19 +99,15 @@ protected:
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 
-    /// The value address of a slot, for indexing: see above. Null for a null slot. `lastStillHeld` tells that the
-    /// container holds the object of the handle that it lent last in a slot yet, so that its hold may end at once.
-    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access, bool lastStillHeld = false) const {
+    /// The value address of a slot, for indexing: see above. Null for a null slot.
+    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access) const {
         if (!slot || type.isPrimitive())
             return slot;
         loan.take();
         if (access == Access::Write && type.isHandle() && type.runsScriptCode() && !letsGoQuietly(type, slot))
-            hold(type, slot, lastStillHeld);
+            hold(type, slot);
         return type.valueInPointerSlot(slot);
     }
-    /// The slot of the handle that indexing lent and holds, if any, and its object.
-    [[nodiscard]] const void* heldSlot() const { return held.object ? held.slot : nullptr; }
-    [[nodiscard]] const void* heldObject() const { return held.object; }
 
     /// Releases an element that the container no longer holds, or keeps it while what the container lent may be in
     /// use.
@@ -151,7 +149,7 @@ private:
     /// Judges a class for `letsGoQuietly` and remembers it.
     bool judge(asITypeInfo& objectClass) const;
     /// Holds the object of a handle that indexing lends for storing.
-    void hold(const ElementType& type, void* slot, bool lastStillHeld) const;
+    void hold(const ElementType& type, void* slot) const;
     /// Lets go of what `hold` holds, which may run script code.
     void endHold() const;
     void keepElement(const ElementType& type, Element element, const Lending::Wait& wait) const;
