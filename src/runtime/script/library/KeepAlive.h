@@ -46,7 +46,8 @@ private:
 /// which counts as borrowing too. A container used again no deeper in the calls of the context that borrowed is done
 /// with what it lent, and lets go at once; what it lets go of from deeper in those calls, or from another context,
 /// waits until the shallowest call that borrowed has left the statement that it is at then. That is seen at the next
-/// operation of any container of the thread, and when the host's outermost call has returned, which ends every loan.
+/// change or indexing of any container of the thread, and when the host's outermost call has returned, which ends
+/// every loan.
 ///
 /// What this assumes, and why it holds:
 /// - A container is used on one thread, the script thread. The loans and what waits belong to the thread.
@@ -64,7 +65,10 @@ private:
 ///   when C++ code lets go of a script object or the collection of garbage in a frame, keeps what it lets go of until
 ///   the host's next call, its frame step or its shutdown.
 /// - A call that borrows at the depth where another call of the same context borrowed earlier, under the same loan, is
-///   taken to return no reference: its function isn't looked at, since that would cost every index.
+///   taken to return no reference: its function isn't looked at, since that would cost every index. The script engine
+///   itself holds an object that such a reference leads to while a method runs on it or takes it as an argument.
+/// - A context that something waits for outlives the wait: the engine keeps its contexts until it is shut down, and
+///   the host ends the loans before it lets go of its own.
 class Lending {
 public:
     using Mark = uint32_t;
