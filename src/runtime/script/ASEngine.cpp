@@ -273,10 +273,7 @@ bool ASEngine::runFunction(asIScriptFunction* function, void* object, const Argu
     if (object)
         call.SetObject(object);
 
-    const int state = [&] {
-        const Lending::OutermostCall outermost(call);
-        return call.Execute();
-    }();
+    const int state = call.Execute();
     if (state == asEXECUTION_EXCEPTION)
         logException(call);
     if (state == asEXECUTION_FINISHED && result)

@@ -77,7 +77,7 @@ CScriptArray& CScriptArray::assign(const CScriptArray& other) {
 bool CScriptArray::equals(const CScriptArray& other) const {
     if (other.getType() != getType())
         return false;
-    Walk walk(*this, Loans::Settle);
+    Walk walk(*this, Loans::EndHold);
     const Walk otherWalk(other);
     if (other.count != count)
         return false;
@@ -92,14 +92,14 @@ void* CScriptArray::elementAt(uint32_t index) const {
 }
 
 void* CScriptArray::lendElement(uint32_t index) {
-    // The hold of the handle that was lent last ends at once while the array holds its object in a slot, so that a loop
-    // over the array holds one at a time.
-    const void* lent = heldSlot();
-    const bool lastStillHeld = lent >= slots && lent < slot(count) && *static_cast<void* const*>(lent) == heldObject();
-    return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Write, lastStillHeld);
+    if (!settleBeforeLending())
+        return nullptr;
+    return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Write);
 }
 
 const void* CScriptArray::lendConstElement(uint32_t index) const {
+    if (!settleBeforeLending())
+        return nullptr;
     return lend(elementType(), checkIndex(index, count) ? slot(index) : nullptr, Access::Read);
 }
 
@@ -154,7 +154,7 @@ void CScriptArray::reverse() {
 }
 
 int CScriptArray::find(uint32_t start, const void* value) const {
-    Walk walk(*this, Loans::Settle);
+    Walk walk(*this, Loans::EndHold);
     if (!walk.requireEquality())
         return -1;
     const Element wanted = elementType().borrow(value);

@@ -84,6 +84,7 @@ CScriptDictionary& CScriptDictionary::assign(const CScriptDictionary& other) {
 
 void CScriptDictionary::set(const String& key, const void* reference, int typeId) {
     const Hold hold(*this);
+    Lending::settle();
     DictionaryValue value(engine, reference, typeId);
     if (const auto entry = entries.find(key); entry != entries.end())
         entry->second = std::move(value);
@@ -92,12 +93,17 @@ void CScriptDictionary::set(const String& key, const void* reference, int typeId
 }
 
 DictionaryValue* CScriptDictionary::atOrInsert(const String& key) {
+    if (!settleBeforeLending())
+        return nullptr;
     if (const auto entry = entries.find(key); entry != entries.end())
         return const_cast<DictionaryValue*>(lend(entry->second));
     return mayChange() ? const_cast<DictionaryValue*>(lend(entries[key])) : nullptr;
 }
 
 bool CScriptDictionary::remove(const String& key) {
+    // What goes as the loans settle may drop the dictionary.
+    const Hold hold(*this);
+    Lending::settle();
     if (!mayChange())
         return false;
     Entries::node_type entry = entries.extract(key);
@@ -108,6 +114,9 @@ bool CScriptDictionary::remove(const String& key) {
 }
 
 void CScriptDictionary::deleteAll() {
+    // What goes as the loans settle may drop the dictionary.
+    const Hold hold(*this);
+    Lending::settle();
     if (!mayChange())
         return;
     Entries removed;
@@ -122,21 +131,25 @@ struct CScriptDictionary::RetiredEntry : Lending::Kept {
 };
 
 void CScriptDictionary::retire(Entries::node_type entry) const {
-    if (!Lending::mayBeInUse(lentMark))
+    const Lending::Wait wait = loan.wait();
+    if (!wait)
         return;
     // Releasing the value runs script code, which may drop the dictionary.
     const Hold hold(*this);
     entry.mapped().retire();
-    Lending::keep(std::make_unique<RetiredEntry>(std::move(entry)));
+    wait.keep(std::make_unique<RetiredEntry>(std::move(entry)));
 }
 
 void CScriptDictionary::retireAll(Entries& removed) const {
-    if (!Lending::mayBeInUse(lentMark))
+    const Lending::Wait wait = loan.wait();
+    if (!wait)
         return;
     const Hold hold(*this);
     for (auto entry = removed.begin(); entry != removed.end();) {
         const auto next = std::next(entry);
-        retire(removed.extract(entry));
+        Entries::node_type taken = removed.extract(entry);
+        taken.mapped().retire();
+        wait.keep(std::make_unique<RetiredEntry>(std::move(taken)));
         entry = next;
     }
 }
@@ -147,6 +160,8 @@ bool CScriptDictionary::get(const String& key, void* out, int typeId) const {
 }
 
 const DictionaryValue* CScriptDictionary::at(const String& key) const {
+    if (!settleBeforeLending())
+        return nullptr;
     const auto entry = entries.find(key);
     if (entry != entries.end())
         return lend(entry->second);

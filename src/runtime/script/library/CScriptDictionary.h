@@ -27,7 +27,7 @@ class CScriptArray;
 ///
 /// The script engine reads the value that indexing or an assignment returned after it has let go of the arguments, and
 /// their destructors may remove the value too. So a value that is removed while what indexing lent may be in use is
-/// kept, empty, until the loans end (see `Lending`).
+/// kept, empty, until the statement that borrowed it is over (see `Lending`).
 class CScriptDictionary final : public ScriptCounted {
 public:
     /// The factories return a dictionary with one reference, which the garbage collector knows of.
@@ -91,7 +91,7 @@ private:
     [[nodiscard]] bool mayChange() const;
 
     [[nodiscard]] const DictionaryValue* lend(const DictionaryValue& value) const {
-        lentMark = Lending::mark();
+        loan.take();
         return &value;
     }
     /// An entry that was taken out while what the dictionary lent may be in use.
@@ -105,8 +105,7 @@ private:
     asIScriptEngine& engine;
     Entries entries;
     mutable uint32_t walks = 0;
-    /// The mark of the last loan.
-    mutable Lending::Mark lentMark = 0;
+    mutable Lending::Loan loan;
 };
 
 } // namespace Zorvik

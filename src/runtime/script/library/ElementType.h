@@ -89,6 +89,12 @@ public:
     void store(void* slot, Element element) const;
     /// The value address of the element in a slot.
     [[nodiscard]] void* valueIn(const void* slot) const;
+    /// `valueIn` for the slot of an object or handle, which holds a pointer. Indexing takes this way.
+    [[nodiscard]] void* valueInPointerSlot(const void* slot) const {
+        return isObject() ? pointerIn(slot) : const_cast<void*>(slot);
+    }
+    /// The object or handle's object in such a slot.
+    [[nodiscard]] static void* pointerIn(const void* slot) { return *static_cast<void* const*>(slot); }
     /// The element at a value address, without a reference of its own.
     [[nodiscard]] Element borrow(const void* value) const;
 

@@ -54,57 +54,6 @@ bool destroysQuietly(const asITypeInfo& objectClass, int depth = 0) {
 
 } // namespace
 
-thread_local Lending::Thread Lending::thread;
-
-void Lending::Reference::release() const {
-    if (!object)
-        return;
-    if (type->GetFlags() & asOBJ_SCRIPT_OBJECT)
-        static_cast<asIScriptObject*>(object)->Release(); // Quicker than the engine's way to any type.
-    else
-        type->GetEngine()->ReleaseScriptObject(object, type);
-}
-
-bool Lending::Loan::inUse() {
-    if (mark != currentMark)
-        return false;
-    const asIScriptContext* active = asGetActiveContext();
-    if (active && (!context || active != context || active->GetCallstackSize() > depth))
-        return true;
-    mark = 0;
-    return false;
-}
-
-void Lending::release(size_t kept) {
-    std::vector<Reference>& references = thread.references;
-    const Reference released = std::exchange(references[kept], {});
-    // The places of references that were let go of at the end are not needed again, so that a loop that indexes
-    // and removes keeps no more places than it holds references.
-    while (!references.empty() && !references.back().object)
-        references.pop_back();
-    released.release();
-}
-
-void Lending::endLoans() {
-    if (asGetActiveContext())
-        return;
-    // Letting go runs destructors, which may lend and keep more.
-    std::vector<Reference> releasing;
-    std::vector<std::unique_ptr<Kept>> ending;
-    do {
-        ++currentMark;
-        releasing.swap(thread.references);
-        ending.swap(thread.kept);
-        for (const Reference& reference : releasing)
-            reference.release();
-        releasing.clear();
-        ending.clear();
-    } while (!thread.references.empty() || !thread.kept.empty());
-    // The buffers are kept for the next call.
-    releasing.swap(thread.references);
-    ending.swap(thread.kept);
-}
-
 ScriptContainer::Walk::Walk(const ScriptContainer& container, Loans loans)
     : Hold(container, loans), ElementComparer(*container.type->GetEngine(), container.elementType()),
       container(container), outer(std::exchange(container.walk, this)) {}
@@ -117,13 +66,16 @@ ScriptContainer::Hold::Hold(const ScriptContainer& container) : Hold(container, 
 
 ScriptContainer::Hold::Hold(const ScriptContainer& container, Loans loans) {
     const auto isInert = [](const ElementType& type) { return type.isPrimitive() || type.isString(); };
-    if (!isInert(container.elementType()) || !isInert(container.mappedType())) {
+    const bool settling = loans == Loans::Settle && Lending::anyWaiting();
+    if (settling || !isInert(container.elementType()) || !isInert(container.mappedType())) {
         held = &container;
         held->addRef();
     }
     // The engine has stored through what indexing lent by the time the container is used again.
-    if (loans == Loans::Settle && container.held.object)
+    if (loans != Loans::Keep && container.held.object)
         container.endHold();
+    if (settling)
+        Lending::settle();
 }
 
 ScriptContainer::Hold::~Hold() {
@@ -161,16 +113,19 @@ bool ScriptContainer::judge(asITypeInfo& objectClass) const {
     return quiet;
 }
 
-void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHeld) const {
-    void* object = type.load(slot).object;
+void ScriptContainer::hold(const ElementType& type, void* slot) const {
+    void* object = ElementType::pointerIn(slot);
     if (held.object && held.mark != Lending::mark())
         held = {}; // The loans have ended, and the reference with them.
     if (held.object == object) {
         held.slot = slot;
         return;
     }
-    if (held.object && lastStillHeld && object) {
-        // The container holds the last object too, so letting go of it runs no script code.
+    // Any change to the container's elements but a store ends the hold first, so the slot that was lent is still
+    // there. While it holds the object, letting go of the hold runs no script code, so that a loop over the container
+    // holds one object at a time.
+    const bool lastStillHeld = held.object && ElementType::pointerIn(held.slot) == held.object;
+    if (lastStillHeld && object) {
         type.addRef({.object = object});
         type.release({.object = held.object});
         Lending::replace(held.kept, object);
@@ -178,7 +133,12 @@ void ScriptContainer::hold(const ElementType& type, void* slot, bool lastStillHe
         held.slot = slot;
         return;
     }
-    // Ending the last hold could run script code: it waits for the end of the loans.
+    // Ending a hold whose object a store has replaced could run script code, which indexing doesn't: it waits for the
+    // statement to end.
+    if (lastStillHeld)
+        endHold();
+    else if (held.object)
+        Lending::postpone(held.kept);
     held = {};
     if (!object)
         return;
@@ -192,11 +152,11 @@ void ScriptContainer::endHold() const {
         Lending::release(ending.kept);
 }
 
-void ScriptContainer::keepElement(const ElementType& type, Element element) const {
+void ScriptContainer::keepElement(const ElementType& type, Element element, const Lending::Wait& wait) const {
     // A dictionary value is kept empty, as its dictionary keeps one, so that an assignment to it stores nothing.
     if (type.isDictionaryValue())
         static_cast<DictionaryValue*>(element.object)->retire();
-    Lending::keep(type.getObjectType(), element.object);
+    wait.keep(type.getObjectType(), element.object);
 }
 
 bool ScriptContainer::mayChange() const {

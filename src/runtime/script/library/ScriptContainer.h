@@ -21,19 +21,15 @@ namespace Zorvik {
 /// Indexing lends script code the address of a handle's slot or of an object held by value, and the code may change
 /// or drop the container while it still uses it (see `Lending`). So the container keeps what it lets go of while what
 /// it lent may be in use, and the address stays good: an object held by value, and the object of a handle, live on.
-/// - Elements whose release may run script code (objects of script classes, handles, objects that the garbage
-///   collector knows) are kept while the script code that they were lent to runs: while the container is used deeper
-///   in the calls of the context that took the loan, or from another context. Once it is used no deeper, they go at
-///   once; they go when the loans end at the latest.
-/// - Other objects held by value, such as a `Vector3`, a `String` or a weak reference, are kept until the loans end
-///   once the container has lent anything, unless the outermost function of the host's call changes the container
-///   (see `Lending::mayBeInUse`): they run no script code as they go, so only their memory waits.
-/// - Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still
-///   holds it, and that object's destructor may change the container. So indexing that may store holds the handle's
-///   object, until the container's next operation or the end of the loans: no script code runs while the engine
-///   stores, and the object that the store replaced goes then. An object of a script class that runs no script code
-///   as it goes needs no hold, which spares a loop over such handles two reference counts an element.
-/// Numbers lend nothing: the engine uses them at once. What a container that has lent nothing lets go of goes at once.
+/// What the container lets go of no deeper in the calls of the context that took the loan goes at once; what it lets
+/// go of deeper in those calls, or from another context, goes once the shallowest call that borrowed is at another
+/// statement, at the next operation of any container, and when the loans end at the latest.
+/// Storing into a handle's slot is different: the engine lets go of the old handle first, while the slot still holds
+/// it, and that object's destructor may change the container. So indexing that may store holds the handle's object,
+/// until the container's next operation, its next indexing's statement or the end of the loans: no script code runs
+/// while the engine stores, and the object that the store replaced goes then. An object of a script class that runs no
+/// script code as it goes needs no hold, which spares a loop over such handles two reference counts an element. Numbers
+/// lend nothing: the engine uses them at once. What a container that has lent nothing lets go of goes at once.
 class ScriptContainer : public ScriptCounted {
 public:
     /// Whether script code may store through what indexing lends.
@@ -45,12 +41,14 @@ public:
     static void installCleanup(asIScriptEngine& engine);
 
 protected:
-    /// Whether a hold or a walk first ends the hold of a handle that indexing lent, which may run script code.
-    enum class Loans { Settle, Keep };
+    /// What a hold or a walk first does, which may run script code: end the hold of a handle that indexing lent and
+    /// let go of what waits for statements that are over (see `Lending::settle`), only end that hold, or neither.
+    enum class Loans { Settle, EndHold, Keep };
 
     /// Keeps the container alive through an operation that runs script code. The script engine holds no reference
-    /// while it calls a method on a global or a member, so that code may drop the last one. It first ends the hold of
-    /// a handle that indexing lent, unless told not to, so it comes before the operation looks at the container.
+    /// while it calls a method on a global or a member, so that code may drop the last one. It first settles the
+    /// loans as told, so it comes before the operation looks at the container. An operation that returns a reference
+    /// into the container only ends the hold, since what goes could drop the container before it returns.
     class Hold {
     public:
         explicit Hold(const ScriptContainer& container);
@@ -101,31 +99,23 @@ protected:
     /// Raises a script exception and returns false unless `index` is below `limit`.
     [[nodiscard]] static bool checkIndex(uint64_t index, uint64_t limit);
 
-    /// The value address of a slot, for indexing: see above. Null for a null slot. `lastStillHeld` tells that the
-    /// container holds the object of the handle that it lent last in a slot yet, so that its hold may end at once.
-    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access, bool lastStillHeld = false) const {
+    /// The value address of a slot, for indexing: see above. Null for a null slot.
+    [[nodiscard]] void* lend(const ElementType& type, void* slot, Access access) const {
         if (!slot || type.isPrimitive())
             return slot;
-        if (!type.runsScriptCode()) {
-            lentMark = Lending::mark();
-            return type.valueIn(slot);
-        }
         loan.take();
-        if (access == Access::Write && type.isHandle() && !letsGoQuietly(type, slot))
-            hold(type, slot, lastStillHeld);
-        return type.valueIn(slot);
+        if (access == Access::Write && type.isHandle() && type.runsScriptCode() && !letsGoQuietly(type, slot))
+            hold(type, slot);
+        return type.valueInPointerSlot(slot);
     }
-    /// The slot of the handle that indexing lent and holds, if any, and its object.
-    [[nodiscard]] const void* heldSlot() const { return held.object ? held.slot : nullptr; }
-    [[nodiscard]] const void* heldObject() const { return held.object; }
 
     /// Releases an element that the container no longer holds, or keeps it while what the container lent may be in
     /// use.
     void releaseElement(const ElementType& type, Element element) const {
         if (!element.object || type.isPrimitive())
             return;
-        if (type.runsScriptCode() ? loan.inUse() : Lending::mayBeInUse(lentMark))
-            keepElement(type, element);
+        if (const Lending::Wait wait = loan.wait())
+            keepElement(type, element, wait);
         else
             type.release(element);
     }
@@ -150,7 +140,7 @@ private:
     [[nodiscard]] bool letsGoQuietly(const ElementType& type, const void* slot) const {
         if (!type.isScriptClass())
             return false;
-        const auto* object = static_cast<const asIScriptObject*>(type.load(slot).object);
+        const auto* object = static_cast<const asIScriptObject*>(ElementType::pointerIn(slot));
         if (!object)
             return false;
         asITypeInfo* objectClass = object->GetObjectType();
@@ -159,10 +149,10 @@ private:
     /// Judges a class for `letsGoQuietly` and remembers it.
     bool judge(asITypeInfo& objectClass) const;
     /// Holds the object of a handle that indexing lends for storing.
-    void hold(const ElementType& type, void* slot, bool lastStillHeld) const;
+    void hold(const ElementType& type, void* slot) const;
     /// Lets go of what `hold` holds, which may run script code.
     void endHold() const;
-    void keepElement(const ElementType& type, Element element) const;
+    void keepElement(const ElementType& type, Element element, const Lending::Wait& wait) const;
 
     /// What `hold` holds: a reference that `Lending` keeps until the loans end, unless the hold ends first.
     struct Held {
@@ -182,8 +172,6 @@ private:
     asITypeInfo* type;
     const Subtypes* subtypes;
     mutable Walk* walk = nullptr;
-    /// The mark of the last loan of an element whose release runs no script code.
-    mutable Lending::Mark lentMark = 0;
     mutable Lending::Loan loan;
     mutable Held held;
     mutable Judged judged;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/script/library/KeepAlive.h"
+
 #include <atomic>
 
 namespace Zorvik {
@@ -32,7 +34,14 @@ protected:
     ScriptCounted() = default;
     virtual ~ScriptCounted() = default;
 
+    /// Lets go of what waits for statements that are over (see `Lending::settle`) before indexing looks at this
+    /// object. False, after raising a script exception, when that dropped the last reference to it: it then goes as
+    /// indexing returns.
+    [[nodiscard]] bool settleBeforeLending() const { return !Lending::anyWaiting() || settleHeld(); }
+
 private:
+    bool settleHeld() const;
+
     mutable std::atomic<int> refCount = 1;
     mutable std::atomic<bool> gcFlag = false;
 };

@@ -49,6 +49,8 @@ public:
 
     template <Access ACCESS>
     [[nodiscard]] void* at(uint32_t index) {
+        if (!settleBeforeLending())
+            return nullptr;
         return lend(elementType(), checkIndex(index, size()) ? &*position(index) : nullptr, ACCESS);
     }
     template <Access ACCESS>
@@ -57,6 +59,8 @@ public:
     }
     template <Access ACCESS>
     [[nodiscard]] void* back() {
+        if (!settleBeforeLending())
+            return nullptr;
         return lend(elementType(), checkIndex(0, size()) ? &*std::prev(store.end()) : nullptr, ACCESS);
     }
 
@@ -104,7 +108,7 @@ public:
     }
 
     [[nodiscard]] int find(const void* value) const {
-        Walk walk(*this, Loans::Settle);
+        Walk walk(*this, Loans::EndHold);
         if (!walk.requireEquality())
             return -1;
         const Element wanted = elementType().borrow(value);
@@ -128,7 +132,7 @@ public:
     }
 
     [[nodiscard]] Owned<CScriptArray> values() const {
-        const Walk walk(*this, Loans::Settle);
+        const Walk walk(*this, Loans::EndHold);
         return {CScriptArray::createCopies(resultTypeOf("values"), std::vector<Element>(store.begin(), store.end()))};
     }
 

@@ -58,7 +58,7 @@ public:
     [[nodiscard]] uint32_t size() const { return static_cast<uint32_t>(store.size()); }
     [[nodiscard]] bool empty() const { return store.empty(); }
     [[nodiscard]] bool contains(const void* key) const {
-        const Hold hold(*this);
+        const Hold hold(*this, Loans::EndHold);
         return locate(key) != store.end();
     }
 
@@ -95,7 +95,7 @@ public:
     }
 
     bool find(const void* key, void* value) const {
-        const Walk walk(*this, Loans::Settle); // Through the copy of the value as well.
+        const Walk walk(*this, Loans::EndHold); // Through the copy of the value as well.
         const auto entry = locate(key);
         if (entry == store.end())
             return false;
@@ -104,7 +104,9 @@ public:
     }
 
     [[nodiscard]] void* at(const void* key) const {
-        const Hold hold(*this);
+        if (!settleBeforeLending())
+            return nullptr;
+        const Hold hold(*this, Loans::EndHold);
         const auto entry = locate(key);
         if (entry != store.end())
             return lend(mappedType(), const_cast<Element*>(&entry->second), Access::Read);
@@ -113,7 +115,9 @@ public:
     }
 
     [[nodiscard]] void* atOrInsert(const void* key) {
-        const Hold hold(*this);
+        if (!settleBeforeLending())
+            return nullptr;
+        const Hold hold(*this, Loans::EndHold);
         const KeepAlive wanted = elementType().keepAlive(elementType().borrow(key));
         auto entry = locate(key);
         if (entry == store.end() && raising())
@@ -264,7 +268,7 @@ private:
     }
 
     [[nodiscard]] Owned<CScriptArray> toArray(const char* method, bool ofKeys) const {
-        const Walk walk(*this, Loans::Settle);
+        const Walk walk(*this, Loans::EndHold);
         std::vector<Element> elements;
         elements.reserve(store.size());
         for (const auto& [key, value] : store)

@@ -163,16 +163,27 @@ TEST_F(ScriptLibraryTest, IndexingAndRemovingInALoopKeepsNoMoreThanItHolds) {
                     "class Thing { int n; }"));
 }
 
-TEST_F(ScriptLibraryTest, WhatTheOutermostFunctionRemovesAfterIndexingGoesAtOnce) {
+TEST_F(ScriptLibraryTest, WhatALoopRemovesAfterIndexingGoesBeforeItsNextRound) {
     registerKeptCount(engine());
-    // Elements that run no script code as they go, indexed and then removed by the function that the host called, in
-    // a loop, and the same one call deeper, where what was indexed may still be in use until the call returns. The
-    // first loop is written out, since calling `churn` would put it one call deeper.
+    // Elements indexed and then removed in a loop: by the function that indexed them, both the one that the host
+    // called and one a call deeper, and by helpers a call deeper than the indexing. Elements that run script code as
+    // they go and those that don't. What waits goes at the next round's first use of a container at the latest, so at
+    // most what one round removes waits at once. The first loop is written out, since calling `churn` would put it one
+    // call deeper.
     constexpr const char* DECLARATIONS = R"(
+        class Enemy {
+            int hp;
+            Enemy() { ++alive; }
+            ~Enemy() { --alive; }
+        }
+        int alive = 0;
         Array<String> texts;
         Deque<Vector3> queue;
         Dictionary table;
+        Array<Enemy@> enemies;
+        Map<int, Enemy> troops;
         int sum = 0;
+        uint most = 0;
         void churn(int i) {
             texts.add("a text long enough to take memory of its own " + i);
             sum += texts[0].length();
@@ -183,11 +194,31 @@ TEST_F(ScriptLibraryTest, WhatTheOutermostFunctionRemovesAfterIndexingGoesAtOnce
             table["k"] = i;
             sum += int(table["k"]);
             table.delete("k");
+            most = max(most, keptCount());
         }
         void churnDeeper(int i) { churn(i); }
+        void removeText() { texts.removeAt(0); }
+        void removeEnemy() { enemies.removeAt(0); }
+        void despawn(int id) { troops.erase(id); }
+        void deleteKey() { table.delete("k"); }
+        void churnThroughHelpers(int i) {
+            texts.add("a text long enough to take memory of its own " + i);
+            sum += texts[0].length();
+            removeText();
+            enemies.add(Enemy());
+            enemies[0].hp++;
+            removeEnemy();
+            troops[i].hp++;
+            despawn(i);
+            table["k"] = i;
+            sum += int(table["k"]);
+            deleteKey();
+            most = max(most, keptCount());
+            check(alive <= 1);
+        }
     )";
     EXPECT_TRUE(run(R"(
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             texts.add("a text long enough to take memory of its own " + i);
             sum += texts[0].length();
             texts.removeAt(0);
@@ -199,9 +230,14 @@ TEST_F(ScriptLibraryTest, WhatTheOutermostFunctionRemovesAfterIndexingGoesAtOnce
             table.delete("k");
             check(keptCount() == 0);
         }
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 1000; ++i)
             churnDeeper(i);
-        check(keptCount() > 0);
+        check(most == 0);
+        for (int i = 0; i < 1000; ++i)
+            churnThroughHelpers(i);
+        for (int i = 0; i < 1000; ++i)
+            churnThroughHelpers(i);
+        check(most <= 4);
     )",
                     DECLARATIONS));
     EXPECT_EQ(Lending::keptCount(), 0u);
