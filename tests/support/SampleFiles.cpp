@@ -6,9 +6,12 @@
 #include <ogg/ogg.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
+#include <random>
 #include <span>
 
 namespace Zorvik::Test {
@@ -70,7 +73,11 @@ std::string pngChunk(std::string_view type, std::string_view data) {
     return chunk + bigEndian(uint32_t(crc32(0, bytes, uInt(chunk.size() - 4))));
 }
 
-std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill, std::string_view extraChunks) {
+namespace {
+
+/// A PNG file whose rows, without their filter bytes, `fillRow` fills, packed at `level`.
+std::string packedPngFile(uint32_t width, uint32_t height, PngKind kind, int level, std::string_view extraChunks,
+                          const std::function<void(std::string& row)>& fillRow) {
     struct Pass {
         uint32_t left, top, across, down;
     };
@@ -81,7 +88,7 @@ std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill,
 
     // Row by row, so that an image of hundreds of megabytes never needs them all at once.
     z_stream stream{};
-    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    EXPECT_EQ(deflateInit(&stream, level), Z_OK);
     std::string packed;
     const auto pack = [&](const std::string& bytes, int flush) {
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -100,9 +107,11 @@ std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill,
         if (passWidth == 0)
             continue;
         // Each row starts with the byte that says it is not filtered.
-        const std::string row = '\0' + std::string((passWidth * channels * kind.bitDepth + 7) / 8, char(fill));
-        for (uint32_t y = 0; y < passHeight; ++y)
-            pack(row, Z_NO_FLUSH);
+        std::string row((passWidth * channels * kind.bitDepth + 7) / 8, '\0');
+        for (uint32_t y = 0; y < passHeight; ++y) {
+            fillRow(row);
+            pack('\0' + row, Z_NO_FLUSH);
+        }
     }
     pack({}, Z_FINISH);
     deflateEnd(&stream);
@@ -111,6 +120,21 @@ std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill,
         bigEndian(width, height) + littleEndian(kind.bitDepth, kind.colourType) + "\0\0"s + char(kind.interlaced);
     return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", header) + std::string(extraChunks) + pngChunk("IDAT", packed) +
            pngChunk("IEND", "");
+}
+
+} // namespace
+
+std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill, std::string_view extraChunks) {
+    return packedPngFile(width, height, kind, Z_BEST_COMPRESSION, extraChunks,
+                         [&](std::string& row) { std::fill(row.begin(), row.end(), char(fill)); });
+}
+
+std::string noisyPngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill, uint8_t noise) {
+    std::minstd_rand random(width ^ height << 16);
+    return packedPngFile(width, height, kind, Z_BEST_SPEED, {}, [&](std::string& row) {
+        for (char& byte : row)
+            byte = char(fill + random() % (uint32_t{noise} + 1));
+    });
 }
 
 std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill, std::string_view extraChunks) {

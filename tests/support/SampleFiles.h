@@ -61,6 +61,10 @@ struct PngKind {
 [[nodiscard]] std::string pngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill,
                                   std::string_view extraChunks = {});
 
+/// A PNG file whose bytes of pixels are `fill` and a random number up to `noise` more, always the same for one size.
+/// Noise packs badly, as it does in a photograph or a normal map.
+[[nodiscard]] std::string noisyPngFile(uint32_t width, uint32_t height, PngKind kind, uint8_t fill, uint8_t noise);
+
 /// A PNG file of grey pixels of `bitDepth` bits, packed into rows in which every byte is `fill`. The `extraChunks` come
 /// between the header and the pixels.
 [[nodiscard]] std::string greyPngFile(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t fill,

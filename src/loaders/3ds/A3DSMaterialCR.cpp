@@ -38,6 +38,8 @@ bool A3DSMaterialCR::read(uint32_t length) {
     };
     if (!readChildren(length, 0, readChild) || !checkNoShortString(A3DSChunk::MaterialName))
         return false;
+    if (textureNames)
+        return true;
 
     materials.insert(material->getName(), material);
     if (ResourcePool* pool = getPool())
@@ -80,8 +82,13 @@ bool A3DSMaterialCR::readTexture(Material& material) {
     String fileName;
     if (!readString(fileName))
         return false;
+    const String textureName = getDirectory(model.getName()) + fileName;
+    if (textureNames) {
+        textureNames->push_back(textureName);
+        return true;
+    }
     if (ResourcePool* pool = getPool())
-        if (const SharedPtr<Texture> texture = pool->getTexture(getDirectory(model.getName()) + fileName))
+        if (const SharedPtr<Texture> texture = pool->getTexture(textureName))
             material.addTexture({Transform(), texture});
     return true;
 }

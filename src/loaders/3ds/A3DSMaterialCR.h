@@ -2,6 +2,8 @@
 
 #include "loaders/3ds/A3DSChunkReader.h"
 
+#include <vector>
+
 namespace Zorvik {
 
 struct Color;
@@ -12,6 +14,10 @@ public:
     using A3DSChunkReader::A3DSChunkReader;
 
     bool read(uint32_t length);
+
+    /// From now on only gathers the names of the texture maps, as they would be asked of the pool, reading nothing into
+    /// the model or the pool.
+    void gatherTextureNames(std::vector<String>& names) { textureNames = &names; }
 
     [[nodiscard]] const A3DSMaterials& getMaterials() const { return materials; }
 
@@ -24,6 +30,7 @@ private:
     bool checkNoShortString(uint16_t stringId);
 
     A3DSMaterials materials;
+    std::vector<String>* textureNames = nullptr;
 };
 
 } // namespace Zorvik

@@ -59,6 +59,18 @@ SharedPtr<Material> FBXMaterial::read(const ImportedMaterial& source, const Shar
     return material;
 }
 
+std::vector<SharedPtr<Texture>> FBXMaterial::readTextures(ResourcePool* pool,
+                                                          std::span<const ImportedNode* const> nodes) {
+    if (!pool)
+        return {};
+    std::vector<String> names;
+    for (const ImportedNode* node : nodes)
+        for (const ImportedMaterial* material : node->materials)
+            if (material->diffuseTexture)
+                names.push_back(material->diffuseTexture->fileName);
+    return pool->getTextures(names);
+}
+
 void FBXMaterial::readDiffuseTexture(const ImportedMaterial& source, Material& material) const {
     // A material without a diffuse colour asks for a texture without a name, and the complaint tells its author.
     if (source.diffuseColor && !source.diffuseTexture)

@@ -2,6 +2,7 @@
 
 #include "loaders/fbx/FBXAnimation.h"
 #include "loaders/fbx/FBXLocator.h"
+#include "loaders/fbx/FBXMaterial.h"
 #include "loaders/fbx/FBXMesh.h"
 #include "loaders/fbx/FBXSkeleton.h"
 #include "loaders/fbx/imported/ImportedScene.h"
@@ -18,6 +19,8 @@ bool FBXModel::read(const ImportedScene& scene, const SharedPtr<Model>& target, 
 
     for (const ImportedNode* child : scene.root.children)
         collect(*child, bones);
+    // Decided as one set, and held while each material finds its own by name.
+    const std::vector<SharedPtr<Texture>> textures = FBXMaterial::readTextures(pool, meshNodes.span());
     for (const ImportedNode* node : meshNodes)
         if (FBXMesh mesh(pool, budget); !mesh.read(*node, bones, model, false))
             return fail(mesh.getErrorText());

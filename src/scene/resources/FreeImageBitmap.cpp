@@ -196,6 +196,38 @@ bool FreeImageBitmap::load(std::istream& stream, ImageFormat format, std::string
     return bitmap != nullptr;
 }
 
+std::optional<ImageCost> FreeImageBitmap::foretell(std::istream& stream, ImageFormat format) {
+    const long start = tellStream(&stream);
+    if (start < 0 || seekStream(&stream, 0, SEEK_END) != 0)
+        return std::nullopt;
+    const auto fileBytes = uint64_t(tellStream(&stream) - start);
+    if (seekStream(&stream, start, SEEK_SET) != 0)
+        return std::nullopt;
+    std::optional<ImageHeader> header;
+    uint64_t bytesPerFileByte = 0;
+    switch (format) {
+    case ImageFormat::JPEG:
+        header = readJpegHeader(stream);
+        bytesPerFileByte = JPEG_BYTES_PER_FILE_BYTE;
+        break;
+    case ImageFormat::PNG:
+        header = readPngHeader(stream);
+        bytesPerFileByte = PNG_BYTES_PER_FILE_BYTE;
+        break;
+    case ImageFormat::TARGA: {
+        std::string head(TARGA_HEADER_BYTES, '\0');
+        if (stream.read(head.data(), std::streamsize(head.size())))
+            header = readTargaHeader(head);
+        bytesPerFileByte = TARGA_BYTES_PER_FILE_BYTE;
+        break;
+    }
+    }
+    seekStream(&stream, start, SEEK_SET);
+    if (!header || !refuseOversize(*header, fileBytes, bytesPerFileByte).empty())
+        return std::nullopt;
+    return costOf(*header);
+}
+
 void FreeImageBitmap::unload() {
     if (bitmap)
         FreeImage_Unload(bitmap);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 struct FIBITMAP;
@@ -9,6 +10,7 @@ struct FIBITMAP;
 namespace Zorvik {
 
 struct DecodeAllowance;
+struct ImageCost;
 
 /// The file formats that can be decoded, numbered as FreeImage numbers them.
 enum class ImageFormat { JPEG = 2, PNG = 13, TARGA = 17 };
@@ -31,6 +33,11 @@ public:
     bool load(std::istream& stream, ImageFormat format, std::string* refusal = nullptr,
               DecodeAllowance* allowance = nullptr);
     void unload();
+
+    /// What `load` would cost if it decoded the image at the stream's position, from the image's header alone, which
+    /// is cheap to read. Nothing when there is no header, or when `load` would refuse to decode what it announces
+    /// (leaving aside any allowance). The stream is left where it was.
+    [[nodiscard]] static std::optional<ImageCost> foretell(std::istream& stream, ImageFormat format);
 
     [[nodiscard]] uint32_t getWidth() const;
     [[nodiscard]] uint32_t getHeight() const;

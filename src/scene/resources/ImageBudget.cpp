@@ -64,9 +64,18 @@ uint64_t peakBytes(const ImageHeader& header) {
 
 } // namespace
 
+uint64_t storedBytesOf(const ImageHeader& header) {
+    return imageBytes(header.width, header.height, header.storedBitsPerPixel);
+}
+
+ImageCost costOf(const ImageHeader& header) {
+    return {.bytes = bitmapBytes(header.width, header.height, header.uploadedBitsPerPixel),
+            .work = sum(product(header.width, header.height), header.visitedSamples)};
+}
+
 std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64_t bytesPerFileByte,
                            DecodeAllowance* allowance) {
-    const uint64_t stored = imageBytes(header.width, header.height, header.storedBitsPerPixel);
+    const uint64_t stored = storedBytesOf(header);
     const uint64_t fileLimit = product(fileBytes, bytesPerFileByte);
     if (stored > fileLimit)
         return pixelsTake(header.width, header.height, stored) + " in the file, more than the " +
@@ -86,7 +95,7 @@ std::string refuseOversize(const ImageHeader& header, uint64_t fileBytes, uint64
 
     if (!allowance)
         return {};
-    const uint64_t work = sum(product(header.width, header.height), header.visitedSamples);
+    const uint64_t work = costOf(header).work;
     if (work > allowance->samplesLeft)
         return "decoding " + std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels visits " +
                std::to_string(work) + " samples, more than the " + std::to_string(allowance->samplesLeft) +

@@ -40,10 +40,25 @@ struct ImageHeader {
     /// The bitmap that is uploaded: 8, 24 or 32. When it differs from the decoded one, it is converted from it, and
     /// both exist at once.
     uint32_t uploadedBitsPerPixel = 0;
-    /// How often the decoder walks the image, and the samples that it visits in all; 0 for a single pass.
+    /// How often the decoder walks the image, and the samples that it visits in all, beside one visit of each pixel.
+    /// A format that inflates or unpacks its pixels visits each stored byte once.
     uint32_t passes = 0;
     uint64_t visitedSamples = 0;
 };
+
+/// What an image that may be decoded costs the load that reads it, foretold from its header.
+struct ImageCost {
+    /// Of the bitmap that is kept for upload.
+    uint64_t bytes = 0;
+    /// What decoding it takes from a `DecodeAllowance`.
+    uint64_t work = 0;
+};
+
+/// The bytes of the pixels as the file packs them, unpacked.
+[[nodiscard]] uint64_t storedBytesOf(const ImageHeader& header);
+
+/// What the image of this header costs once it is decoded, if it may be.
+[[nodiscard]] ImageCost costOf(const ImageHeader& header);
 
 /// Why an image with this header must not be decoded; empty if it may.
 ///

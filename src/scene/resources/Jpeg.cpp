@@ -151,6 +151,14 @@ std::optional<std::vector<uint8_t>> readScan(BinaryReader& reader, uint16_t leng
 } // namespace
 
 std::optional<ImageHeader> readJpegHeader(std::istream& stream) {
+    // A device such as /dev/zero tells no size, and would be searched for markers for ever.
+    const std::istream::pos_type start = stream.tellg();
+    stream.seekg(0, std::ios::end);
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(start);
+    if (start < 0 || end <= start || !stream)
+        return std::nullopt;
+
     BinaryReader reader(stream, ByteOrder::BigEndian);
     std::optional<Frame> frame;
     // Markers can't occur inside the coded data, where every byte FF is followed by 00.

@@ -19,6 +19,8 @@ constexpr uint64_t JPEG_BYTES_PER_FILE_BYTE = 4096;
 /// whole image, which take two bytes a sample besides the bitmap. And each scan walks every block of the components
 /// that it names, even when it holds nothing for them: those are the samples that decoding visits. A sample of an
 /// arithmetic-coded file counts four times, for the time that it takes.
+///
+/// A stream without a size that it can tell, such as that of a device, has nothing.
 [[nodiscard]] std::optional<ImageHeader> readJpegHeader(std::istream& stream);
 
 } // namespace Zorvik

@@ -90,11 +90,15 @@ ImageHeader headerOf(std::string_view data, bool transparent) {
     const auto depth = uint32_t(uint8_t(data[BIT_DEPTH]));
     const auto colourType = uint8_t(data[COLOUR_TYPE]);
     const Layout layout = layoutOf(colourType, depth, transparent);
-    return {.width = bigEndian32(data, WIDTH),
-            .height = bigEndian32(data, HEIGHT),
-            .storedBitsPerPixel = storedChannels(colourType) * depth,
-            .decodedBitsPerPixel = layout.decoded,
-            .uploadedBitsPerPixel = layout.uploaded};
+    ImageHeader header{.width = bigEndian32(data, WIDTH),
+                       .height = bigEndian32(data, HEIGHT),
+                       .storedBitsPerPixel = storedChannels(colourType) * depth,
+                       .decodedBitsPerPixel = layout.decoded,
+                       .uploadedBitsPerPixel = layout.uploaded};
+    // Inflating and unfiltering the rows takes longer than writing the pixels.
+    header.passes = 1;
+    header.visitedSamples = storedBytesOf(header);
+    return header;
 }
 
 /// A damaged type may not be printable.
@@ -114,6 +118,35 @@ std::optional<uint64_t> bytesLeft(std::istream& stream) {
 }
 
 } // namespace
+
+std::optional<ImageHeader> readPngHeader(std::istream& stream) {
+    std::string signature(SIGNATURE.size(), '\0');
+    if (!stream.read(signature.data(), std::streamsize(signature.size())) || signature != SIGNATURE)
+        return std::nullopt;
+    std::string header;
+    bool transparent = false;
+    // Only the heads of the chunks before the pixels are read; the rest is skipped.
+    for (std::string head(HEAD_BYTES, '\0'); stream.read(head.data(), std::streamsize(head.size()));) {
+        const uint32_t length = bigEndian32(head, 0);
+        const std::string_view type = std::string_view(head).substr(4);
+        if (header.empty()) {
+            if (type != HEADER_CHUNK || length != HEADER_BYTES)
+                return std::nullopt;
+            header.resize(HEADER_BYTES);
+            if (!stream.read(header.data(), HEADER_BYTES))
+                return std::nullopt;
+            stream.seekg(FRAME_BYTES - HEAD_BYTES, std::ios::cur);
+            continue;
+        }
+        if (type == PIXELS_CHUNK || type == END_CHUNK)
+            break;
+        transparent = transparent || type == TRANSPARENCY_CHUNK;
+        stream.seekg(std::streamoff(length) + std::streamoff(FRAME_BYTES - HEAD_BYTES), std::ios::cur);
+    }
+    if (header.empty())
+        return std::nullopt;
+    return headerOf(header, transparent);
+}
 
 std::optional<PlainPng> readPlainPng(std::istream& stream, std::string& refusal) {
     std::optional<uint64_t> left = bytesLeft(stream);

@@ -25,4 +25,8 @@ struct PlainPng {
 /// PNG file gives nothing and leaves `refusal` alone.
 [[nodiscard]] std::optional<PlainPng> readPlainPng(std::istream& stream, std::string& refusal);
 
+/// What the header of the PNG file at the stream's position announces, as `readPlainPng` would read it, from the heads
+/// of the chunks before the pixels alone. Nothing if there is no header.
+[[nodiscard]] std::optional<ImageHeader> readPngHeader(std::istream& stream);
+
 } // namespace Zorvik

@@ -25,6 +25,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 namespace Zorvik {
 namespace {
@@ -38,6 +39,15 @@ uint64_t sizeOf(std::istream& stream) {
 }
 
 constexpr Observable::Priority CACHE_PRIORITY = 1;
+
+/// What a file of `fileBytes` pays for the texture that it holds.
+int64_t creditOf(uint64_t fileBytes) {
+    return int64_t(std::min(fileBytes, MAX_IMAGE_BYTES) * ResourcePool::TEXTURE_BYTES_PER_FILE_BYTE);
+}
+
+constexpr const char* TEXTURE_BYTES_REASON =
+    "the textures of one load may hold two of the largest images and 64 times their files";
+constexpr const char* DECODING_REASON = "the images of one load may take no longer than a few seconds to decode";
 
 /// Forward slashes, without components that are empty or `.` (but for a leading slash), in lower case.
 std::string plainKeyOf(const String& name) {
@@ -288,8 +298,8 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
         decodeAllowance = {};
         lateLoadLogged = false;
         loadName = name;
-        textureBytesLeft = MAX_LOAD_TEXTURE_BYTES;
-        textureRefusalLogged = false;
+        textureBytesLeft = int64_t{MAX_LOAD_TEXTURE_BYTES};
+        texturesLeftOut = 0;
     }
     const uint64_t fileBytes = running.empty() ? 0 : sizeOf(stream);
     running.push_back({&loader, plainKeyOf(name), fileKey});
@@ -305,7 +315,7 @@ SharedPtr<Resource> ResourcePool::loadFile(ResourceLoader& loader, const String&
 /// What a texture holds is charged to the load that it was read for. One asked for by itself costs nothing more than
 /// an image may.
 bool ResourcePool::chargeForLoad(const Resource& resource, uint64_t fileBytes) {
-    if (resource.getResourceType() != ResourceType::Texture)
+    if (resource.getResourceType() != ResourceType::Texture || texturesPaid)
         return true;
     const FreeImageBitmap* bitmap = static_cast<const Texture&>(resource).getBitmap();
     if (!bitmap)
@@ -316,17 +326,125 @@ bool ResourcePool::chargeForLoad(const Resource& resource, uint64_t fileBytes) {
     if (running.empty())
         return true;
     // An image that really holds what it shows pays for itself.
-    textureBytesLeft += std::min(fileBytes, MAX_IMAGE_BYTES) * TEXTURE_BYTES_PER_FILE_BYTE;
-    if (bytes <= textureBytesLeft) {
-        textureBytesLeft -= bytes;
+    textureBytesLeft += creditOf(fileBytes);
+    if (int64_t(bytes) <= textureBytesLeft) {
+        textureBytesLeft -= int64_t(bytes);
         return true;
     }
-    if (!textureRefusalLogged)
-        logWarning(concat("ResourcePool: ", loadName, ": its textures take more than the ", MAX_LOAD_TEXTURE_BYTES,
-                          " bytes and ", TEXTURE_BYTES_PER_FILE_BYTE,
-                          " times their files that those of one load may, and the rest are left out"));
-    textureRefusalLogged = true;
+    logLeftOut(resource.getName(), TEXTURE_BYTES_REASON);
     return false;
+}
+
+void ResourcePool::logLeftOut(const String& name, const char* reason) {
+    ++texturesLeftOut;
+    if (texturesLeftOut <= MAX_NAMED_LEFT_OUT)
+        logWarning(concat("ResourcePool: ", loadName, ": the texture ", name, " is left out, since ", reason));
+    else if (texturesLeftOut == MAX_NAMED_LEFT_OUT + 1)
+        logWarning(concat("ResourcePool: ", loadName, ": more textures are left out, for the same reasons"));
+}
+
+/// A file that `getTextures` may read for one set, whichever of the set's names name it.
+struct ResourcePool::WantedTexture {
+    String name;
+    std::string key;
+    ResourceLoader* loader;
+    /// None for a file that can't be opened or whose header doesn't read, which is read only to say why.
+    std::optional<ImageCost> cost;
+    int64_t beyondCredit = 0;
+    const char* leftOutBecause = nullptr;
+};
+
+std::vector<SharedPtr<Texture>> ResourcePool::getTextures(const std::vector<String>& names) {
+    std::vector<SharedPtr<Texture>> textures(names.size());
+    if (running.empty() || !charges.empty()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            textures[i] = getTexture(names[i]);
+        return textures;
+    }
+    std::vector<size_t> wantedOf(names.size(), ASKED_ALONE);
+    std::vector<WantedTexture> wanted = findWantedTextures(names, wantedOf);
+    chooseTextures(wanted);
+
+    std::vector<SharedPtr<Texture>> read(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i)
+        read[i] = readChosen(wanted[i]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (wantedOf[i] == ASKED_ALONE)
+            textures[i] = getTexture(names[i]);
+        else if ((textures[i] = read[wantedOf[i]]))
+            rememberSpelling(std::string(toForwardSlashes(names[i]).view()), wanted[wantedOf[i]].key);
+    }
+    return textures;
+}
+
+std::vector<ResourcePool::WantedTexture> ResourcePool::findWantedTextures(const std::vector<String>& names,
+                                                                          std::vector<size_t>& wantedOf) {
+    std::vector<WantedTexture> wanted;
+    std::unordered_map<std::string, size_t> wantedByKey;
+    for (size_t i = 0; i < names.size(); ++i) {
+        // What can't be decided here, such as a name of another kind of file or one that is held already, is left to
+        // `getTexture`, with its complaints.
+        const SharedPtr<ResourceLoader>* loader = loaders.get(getFileExtension(names[i]));
+        if (!loader || !dynamic_cast<ImageLoader*>(loader->get()) || !mayRead(names[i]))
+            continue;
+        std::string key = keyOf(names[i]);
+        if (const auto known = wantedByKey.find(key); known != wantedByKey.end()) {
+            wantedOf[i] = known->second;
+            continue;
+        }
+        if (failedWhileLoading.contains(key) || getCached(key))
+            continue;
+        WantedTexture file{toForwardSlashes(names[i]), std::move(key), loader->get(), std::nullopt};
+        // One that can't be opened is read all the same, so that it is told as any other file that is missing.
+        if (AssetStream stream(file.name); stream) {
+            file.cost = static_cast<ImageLoader*>(file.loader)->foretell(stream);
+            if (file.cost)
+                file.beyondCredit = int64_t(file.cost->bytes) - creditOf(sizeOf(stream));
+        }
+        wantedOf[i] = wanted.size();
+        wantedByKey.emplace(file.key, wanted.size());
+        wanted.push_back(std::move(file));
+    }
+    return wanted;
+}
+
+/// Those that hold least beyond what their files pay for come first, and alike ones by their keys, so that the order
+/// of the names never matters; one that doesn't fit in what is left is left out, and those after it are still tried.
+void ResourcePool::chooseTextures(std::vector<WantedTexture>& wanted) {
+    std::vector<WantedTexture*> byCost;
+    for (WantedTexture& file : wanted)
+        if (file.cost)
+            byCost.push_back(&file);
+    std::ranges::sort(byCost, [](const WantedTexture* a, const WantedTexture* b) {
+        return std::tie(a->beyondCredit, a->key) < std::tie(b->beyondCredit, b->key);
+    });
+    // The images take what they visit from the allowance as they are decoded.
+    uint64_t workLeft = decodeAllowance.samplesLeft;
+    for (WantedTexture* file : byCost) {
+        if (file->beyondCredit > textureBytesLeft) {
+            file->leftOutBecause = TEXTURE_BYTES_REASON;
+        } else if (file->cost->work > workLeft) {
+            file->leftOutBecause = DECODING_REASON;
+        } else {
+            textureBytesLeft -= file->beyondCredit;
+            workLeft -= file->cost->work;
+        }
+    }
+}
+
+SharedPtr<Texture> ResourcePool::readChosen(const WantedTexture& file) {
+    if (file.leftOutBecause) {
+        logLeftOut(file.name, file.leftOutBecause);
+        rememberFailure(file.key);
+        return nullptr;
+    }
+    // What a header didn't foretell is charged when it is decoded, if it ever is.
+    texturesPaid = file.cost.has_value();
+    SharedPtr<Resource> resource = mayRead(file.name) ? loadFile(*file.loader, file.name, file.key) : nullptr;
+    texturesPaid = false;
+    if (!resource)
+        rememberFailure(file.key);
+    return staticCast<Texture>(resource);
 }
 
 void ResourcePool::rememberFailure(const std::string& key) {

@@ -7,6 +7,7 @@
 #include "scene/resources/ImageBudget.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,12 +45,14 @@ public:
     static constexpr std::chrono::seconds LOAD_TIME_LIMIT{10};
 
     /// What the textures that one load reads, such as those that a model's materials name, may hold in all, unless a
-    /// `ChargedLoad` charges them elsewhere: the largest image, so that any one of them loads, and
-    /// `TEXTURE_BYTES_PER_FILE_BYTE` times the bytes of their files, so that images that hold what they show pay for
-    /// themselves while a few small files can't claim many of the largest. Those past it are left out, with one
-    /// warning.
-    static constexpr uint64_t MAX_LOAD_TEXTURE_BYTES = MAX_IMAGE_BYTES;
+    /// `ChargedLoad` charges them elsewhere: two of the largest images, so that any one of them and a set of flat masks
+    /// load, and `TEXTURE_BYTES_PER_FILE_BYTE` times the bytes of their files, so that images that hold what they show
+    /// pay for themselves while small files can't claim many of the largest. Those past it are left out, each with a
+    /// warning that names it.
+    static constexpr uint64_t MAX_LOAD_TEXTURE_BYTES = 2 * MAX_IMAGE_BYTES;
     static constexpr uint64_t TEXTURE_BYTES_PER_FILE_BYTE = 64;
+    /// A load that leaves out more textures than this names only these, and counts the rest.
+    static constexpr size_t MAX_NAMED_LEFT_OUT = 32;
 
     /// For as long as it lives, what the pool reads for the running load is charged to `charge`, in place of any
     /// charge that an outer scope set, or of `MAX_LOAD_TEXTURE_BYTES`. A loader makes one on the stack for the whole of
@@ -81,6 +84,14 @@ public:
     [[nodiscard]] SharedPtr<Sound> getSound(const String& name);
     /// Loads only images: a file of another kind, such as a model, is an error without being read.
     [[nodiscard]] SharedPtr<Texture> getTexture(const String& name);
+
+    /// The textures of one model or material, in the order of `names`, empty where a texture can't be had or is left
+    /// out. Which ones a load keeps is decided over the whole set from the images' headers, before any is decoded, so
+    /// the order of the names never matters: those that hold least beyond what their files pay for come first, until
+    /// the load's allowances of bytes (`MAX_LOAD_TEXTURE_BYTES`) and of decoding (`DecodeAllowance`) are spent. A
+    /// loader asks for all that it names here, and holds them while it asks for each by name again; a texture left out
+    /// is then not read again. Outside a load, or in a `ChargedLoad`, each is simply `getTexture`.
+    [[nodiscard]] std::vector<SharedPtr<Texture>> getTextures(const std::vector<String>& names);
 
     /// Whether the cache has an entry of this name. Unlike `get` it takes backslashes as they are, so they match
     /// nothing that was loaded.
@@ -131,6 +142,15 @@ private:
     [[nodiscard]] bool mayRead(const String& name);
     SharedPtr<Resource> loadFile(ResourceLoader& loader, const String& name, const std::string& fileKey);
     [[nodiscard]] bool chargeForLoad(const Resource& resource, uint64_t fileBytes);
+    void logLeftOut(const String& name, const char* reason);
+
+    /// The files that the names of a set may read, each once; `wantedOf` receives the index of each name's file, or
+    /// `ASKED_ALONE` for a name that is left to `getTexture`.
+    struct WantedTexture;
+    static constexpr size_t ASKED_ALONE = SIZE_MAX;
+    std::vector<WantedTexture> findWantedTextures(const std::vector<String>& names, std::vector<size_t>& wantedOf);
+    void chooseTextures(std::vector<WantedTexture>& wanted);
+    SharedPtr<Texture> readChosen(const WantedTexture& file);
     void dropEntry(const std::string& key);
     void onResourceDestroyed(const void* observable);
 
@@ -148,8 +168,11 @@ private:
     DecodeAllowance decodeAllowance;
     /// Of the outermost running load, its name for the log and what its textures may still hold.
     String loadName;
-    uint64_t textureBytesLeft = 0;
-    bool textureRefusalLogged = false;
+    /// Signed, as the textures of a set are weighed by what they hold beyond what their files pay for.
+    int64_t textureBytesLeft = 0;
+    size_t texturesLeftOut = 0;
+    /// While `getTextures` reads the textures that it has charged already.
+    bool texturesPaid = false;
     std::chrono::steady_clock::time_point loadStart;
     bool lateLoadLogged = false;
 };

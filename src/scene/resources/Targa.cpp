@@ -15,7 +15,7 @@ constexpr size_t PALETTE_BITS = 7;
 constexpr size_t WIDTH = 12;
 constexpr size_t HEIGHT = 14;
 constexpr size_t PIXEL_BITS = 16;
-constexpr size_t HEADER_BYTES = 18;
+constexpr size_t HEADER_BYTES = TARGA_HEADER_BYTES;
 
 constexpr uint8_t RUN_LENGTH_TYPES = 0x08;
 constexpr uint8_t REPEAT_PACKET = 0x80;
@@ -102,12 +102,16 @@ std::optional<ImageHeader> readTargaHeader(std::string_view file) {
     const bool alpha = bits == ALPHA_BITS || (bits == GREY_BITS && byteAt(file, PALETTE_BITS) == ALPHA_BITS);
     const uint32_t uploaded = grey && bits == GREY_BITS ? GREY_BITS : alpha ? ALPHA_BITS : COLOUR_BITS;
     // The decoder reads the unpacked pixels from a copy, which lives while it fills the bitmap.
-    return ImageHeader{.width = wordAt(file, WIDTH),
+    ImageHeader header{.width = wordAt(file, WIDTH),
                        .height = wordAt(file, HEIGHT),
                        .storedBitsPerPixel = bits,
                        .decodedBitsPerPixel = bits,
                        .scratchBitsPerPixel = bits,
                        .uploadedBitsPerPixel = uploaded};
+    // Unpacked and copied, every stored byte is visited.
+    header.passes = 1;
+    header.visitedSamples = storedBytesOf(header);
+    return header;
 }
 
 } // namespace Zorvik

@@ -2,6 +2,7 @@
 
 #include "scene/resources/ImageBudget.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ namespace Zorvik {
 
 /// A run-length packet repeats one pixel at most 128 times.
 constexpr uint64_t TARGA_BYTES_PER_FILE_BYTE = 128;
+
+/// The header that `readTargaHeader` reads, at the start of the file.
+constexpr size_t TARGA_HEADER_BYTES = 18;
 
 /// What the file's header announces, with what decoding its plain form makes: a bitmap of the file's pixel size,
 /// beside the plain pixels that it is read from. Nothing if there is no header.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Zorvik {
 namespace {
@@ -64,6 +65,7 @@ public:
         for (std::string line; std::getline(stream, line);)
             if (line.size() <= MAX_LINE_LENGTH && !parseLine(withoutBlanks(line.c_str())))
                 return nullptr;
+        addTextures();
         // Setting the type or the mode drops a material's shaders, so they go in last.
         material->shaderSet = shaderSet;
         return material;
@@ -96,9 +98,17 @@ private:
 
     void parseTextureLine(const String& line) {
         const String value = valueOf(line).value_or(String());
-        if (value.isEmpty() || !pool)
+        if (!value.isEmpty() && pool)
+            textureNames.push_back(directory + value);
+    }
+
+    /// Decided as one set, in the order of their lines.
+    void addTextures() {
+        if (!pool)
             return;
-        if (const SharedPtr<Texture> texture = pool->getTexture(directory + value)) {
+        for (const SharedPtr<Texture>& texture : pool->getTextures(textureNames)) {
+            if (!texture)
+                continue;
             texture->bindClass = 0;
             material->addTexture({Transform(), texture});
         }
@@ -108,6 +118,7 @@ private:
     String directory;
     SharedPtr<Material> material = makeShared<Material>(MT_OPAQUE);
     SharedPtr<ShaderSet> shaderSet = makeShared<ShaderSet>();
+    std::vector<String> textureNames;
 };
 
 } // namespace

@@ -318,5 +318,14 @@ TEST_F(FBXAnimationTest, ValuesThatNoFloatHoldsBakeAsTheNearestThatOneHolds) {
     }
 }
 
+TEST_F(FBXAnimationTest, ASecondLoadReusesAnAnimationThatIsStillHeld) {
+    file.mesh("Body", FBXFile::triangle());
+    file.stack("Walk", 0, 1);
+    const SharedPtr<Animation> held = *model().animations.get("Walk");
+    loaded = nullptr;
+    loaded = pool->getModel("a.fbx");
+    EXPECT_EQ(&animation(), held.get());
+}
+
 } // namespace
 } // namespace Zorvik::Test

@@ -58,6 +58,36 @@ protected:
     SharedPtr<Object> object;
 };
 
+// A rig that squashes its joints along their length: Root > J1 (turned 90 degrees about Z, its scaling X keyed at 0.5)
+// > J2 (at (1, 0, 0), no keys, inheriting the whole transform or, type 2, all but J1's own scaling). A mesh is bound to
+// each where it is at rest: J1 at the origin and J2 at (0, 1, 0), both turned, so that their X axes are the model's Y.
+// By hand, J1 is R90 diag(0.5, 1, 1) and J2 at R90 (0.5, 0, 0) = (0, 0.5, 0). J1 takes (0, 1, 0), one along its length,
+// to (0, 0.5, 0) and leaves (1, 0, 0) where it is. J2 takes (0, 2, 0) to (0, 0.5, 0) + R90 diag(0.5, 1, 1) (1, 0, 0) =
+// (0, 1, 0), or without J1's scaling to (0, 1.5, 0), and (1, 1, 0) to (1, 0.5, 0).
+TEST_F(FBXTakeSkeletonTest, AJointSquashedAlongItsLengthSquashesItsMeshAlongIt) {
+    for (const int inheritType : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "type " << inheritType);
+        file = {};
+        const auto j1 = file.bone("J1", ROOT, {{"Lcl Rotation", {0, 0, 90}}});
+        const auto j2 = file.bone("J2", j1, {{"Lcl Translation", {1, 0, 0}}, {"InheritType", {double(inheritType)}}});
+        const auto skin = file.skin(file.mesh("Body", FBXFile::triangle()));
+        // Without a transform of its own, a cluster is bound where its bone is at rest.
+        for (const auto& [link, points] : {std::pair{j1, Ints{0}}, {j2, Ints{1, 2}}}) {
+            const auto cluster = file.add("Deformer", "", "Cluster", {},
+                                          {{"Indexes", {points}}, {"Weights", {Reals(points.size(), 1.0)}}});
+            file.connect(cluster, skin);
+            file.connect(link, cluster);
+        }
+        file.animate(file.layer(file.stack("Walk", 0, 1)), j1, "Lcl Scaling", 'X', {{0}, {0.5f}});
+        play();
+
+        EXPECT_VEC3_NEAR(skinned("J1", {0, 1, 0}), Vector3(0, 0.5f, 0));
+        EXPECT_VEC3_NEAR(skinned("J1", {1, 0, 0}), Vector3(1, 0, 0));
+        EXPECT_VEC3_NEAR(skinned("J2", {0, 2, 0}), Vector3(0, inheritType == 2 ? 1.5f : 1.0f, 0));
+        EXPECT_VEC3_NEAR(skinned("J2", {1, 1, 0}), Vector3(1, 0.5f, 0));
+    }
+}
+
 // Root > A (at (1, 0, 0)) > N, a Null (at (1, 0, 0) in A, turned 90 degrees about Z) > B (at (1, 0, 0) in N) > C (at
 // (1, 0, 0) in B). While the take plays A and N are each turned 90 degrees about Z, by a key on A or on N. By hand:
 // N is at (1, 0, 0) + R90 (1, 0, 0) = (1, 1, 0), turned 180 degrees; B at (1, 1, 0) + R180 (1, 0, 0) = (0, 1, 0); C at

@@ -92,17 +92,23 @@ TEST_F(FreeImageLoaderTest, AcceptsALargeImageThatPacksWell) {
         EXPECT_TRUE(pool->getTexture(write(name, imageFile("-size 1500x1500 xc:black "s + format)))) << name;
 }
 
-TEST_F(FreeImageLoaderTest, RefusesInSilenceWhatDoesNotDecode) {
+TEST_F(FreeImageLoaderTest, NamesEachFileThatDoesNotDecode) {
     const std::string jpeg = imageFile("-size 8x8 xc:red JPEG");
+    const std::string photo = imageFile("-size 64x64 plasma: -quality 90 JPEG");
     const std::pair<const char*, std::string> cases[] = {
         {"jpeg.png", jpeg},
+        {"empty.png", ""},
+        {"empty.jpg", ""},
         {"empty.tga", ""},
+        {"half.jpg", photo.substr(0, photo.size() / 2)},
         {"cut.tga", targaFile(2, 2, "eleven bytes"s.substr(1))},
         {"cutRun.tga", targaFile(4, 1, "\x81rgb\1rgbrg", true)},
     };
-    for (const auto& [name, bytes] : cases)
+    for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(pool->getTexture(write(name, bytes))) << name;
-    EXPECT_TRUE(log.isEmpty());
+        EXPECT_EQ(log.count(name + ": the file is empty, cut short or damaged, or not a "s), 1) << name;
+    }
+    EXPECT_EQ(log.warnings().size(), std::size(cases));
 }
 
 /// Deflated, `bytes` bytes of one letter take about a thousandth of their size.

@@ -1,7 +1,9 @@
 // What the pool's loads cost the engine when files refer to files, run by the real engine, each file in an engine of
 // its own: a sanitizer keeps what is freed for a while, so that loads would add up.
 
+#include "scene/resources/ResourcePool.h"
 #include "support/A3DSFiles.h"
+#include "support/FBXFile.h"
 #include "support/Files.h"
 #include "support/SampleFiles.h"
 #include "support/ScriptProcess.h"
@@ -13,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 
 namespace Zorvik::Test {
@@ -136,30 +139,233 @@ TEST(PoolCostTest, EverySpellingOfAnImageFindsTheOneThatWasDecoded) {
     }
 }
 
-TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTheLargestImage) {
-    // Six images of 64 MiB each, decoded, in files of a few KB: four fit in the largest image's 256 MiB and 64 times
-    // their files, and the other two are left out.
-    constexpr int TEXTURES = 6;
-    constexpr size_t KEPT = 4 * 64 * MIB;
+TEST(PoolCostTest, TheTexturesOfOneModelHoldAtMostTwoOfTheLargestImagesBeyondWhatTheirFilesPayFor) {
+    // Ten images of 64 MiB each, decoded, in files of 64 KB, which pay for 4 MiB each: eight fit in two of the largest
+    // images and 64 times their files. Alike but for their names, the last two by name are left out, in any order.
+    constexpr int TEXTURES = 10;
+    constexpr size_t KEPT = 8 * 64 * MIB;
     TempDir files;
-    std::string materials;
+    std::vector<std::string> materials;
     for (int i = 0; i < TEXTURES; ++i) {
         const std::string name = "wall" + std::to_string(i) + ".png";
-        files.write(name, pngFile(4096, 4096, {.colourType = 6}, uint8_t(i)));
-        materials += A3DS::material("m" + std::to_string(i), A3DS::textureMap(name));
+        files.write(name, pngFile(4096, 4096, {.colourType = 6}, 0x80));
+        materials.push_back(A3DS::material("m" + std::to_string(i), A3DS::textureMap(name)));
     }
-    files.write("walls.3ds", A3DS::file(materials + A3DS::object("box", A3DS::cube())));
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "last first" : "first first");
+        if (reversed)
+            std::ranges::reverse(materials);
+        std::string chunks;
+        for (const std::string& material : materials)
+            chunks += material;
+        files.write("walls.3ds", A3DS::file(chunks + A3DS::object("box", A3DS::cube())));
 
-    const EngineRun run = runEngine(files, "",
-                                    "    Model@ model = pool.getModel(\"" + files.path("walls.3ds") +
-                                        "\");\n"
-                                        "    echo(model is null ? \"refused\" : \"loaded\");\n");
-    EXPECT_THAT(run.output, HasSubstr("loaded"));
-    EXPECT_EQ(warningsIn(run.output, "walls.3ds: its textures take more than"), 1u) << run.output;
-    // What is kept, and one image's copies while it decodes.
-    if (PEAK_FOLLOWS_WHAT_IS_FREED) {
-        EXPECT_LT(run.growth, KEPT + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
+        const EngineRun run = runEngine(files, "",
+                                        "    Model@ model = pool.getModel(\"" + files.path("walls.3ds") +
+                                            "\");\n"
+                                            "    echo(model is null ? \"refused\" : \"loaded\");\n");
+        EXPECT_THAT(run.output, HasSubstr("loaded"));
+        EXPECT_EQ(warningsIn(run.output), 2u) << run.output;
+        for (const char* leftOut : {"wall8.png", "wall9.png"})
+            EXPECT_EQ(warningsIn(run.output, "walls.3ds: the texture " + files.path(leftOut) + " is left out"), 1u)
+                << run.output;
+        // What is kept, and one image's copies while it decodes.
+        if (PEAK_FOLLOWS_WHAT_IS_FREED) {
+            EXPECT_LT(run.growth, KEPT + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
+        }
     }
+}
+
+/// A 3DS model of cubes, each of a material that names one of `textures`, in that order.
+std::string modelNaming(const std::vector<std::string>& textures) {
+    const std::vector<uint16_t> allFaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    std::string materials, objects;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const std::string name = "m" + std::to_string(i);
+        materials += A3DS::material(name, A3DS::textureMap(textures[i]));
+        objects += A3DS::object("box" + std::to_string(i), A3DS::cube(A3DS::materialGroup(name, allFaces)));
+    }
+    return A3DS::file(materials + objects);
+}
+
+/// Loads the model, and prints "left out: " and the name of each of `textures` that the pool doesn't hold while the
+/// model lives.
+std::string loadingModel(const std::string& model, const TempDir& files, const std::vector<std::string>& textures) {
+    std::string body = "    Model@ model = pool.getModel(\"" + model +
+                       "\");\n"
+                       "    echo(model is null ? \"refused\" : \"loaded\");\n";
+    for (const std::string& texture : textures)
+        body += "    if (!pool.hasResource(\"" + files.path(texture) + "\")) echo(\"left out: " + texture + "\");\n";
+    return body;
+}
+
+/// The eight maps of a 4096-pixel texture set as texturing tools export them: six flat masks of about 65 KB each, a
+/// photographic albedo of a few MB, and a normal map of about 36 MB, whose noise packs badly.
+struct TextureSet {
+    /// The masks take 64 MiB each, decoded, and the colour maps 48 MiB.
+    static constexpr size_t DECODED = (6 * 64 + 2 * 48) * MIB;
+
+    explicit TextureSet(TempDir& files) {
+        for (const char* mask : {"roughness", "metallic", "occlusion", "opacity", "emissive", "height"}) {
+            masks.push_back(mask + ".png"s);
+            files.write(masks.back(), pngFile(4096, 4096, {.colourType = 6}, 0x80));
+        }
+        files.write("albedo.jpg", imageFile("-limit area 1GP -limit memory 1GiB -limit disk 4GiB -size 4096x4096 "
+                                            "gradient:red-blue -attenuate 0.25 +noise Gaussian -quality 90 JPEG"));
+        files.write("normal.png", noisyPngFile(4096, 4096, {.colourType = 2}, 0x60, 0x3F));
+        maps = masks;
+        maps.insert(maps.end(), {"albedo.jpg", "normal.png"});
+    }
+
+    std::vector<std::string> masks;
+    std::vector<std::string> maps;
+};
+
+TEST(PoolCostTest, AModelKeepsEveryMapOfATextureSetWhateverTheOrderOfItsNames) {
+    TempDir files;
+    const TextureSet set(files);
+    struct Case {
+        std::string order;
+        std::vector<std::string> maps;
+    };
+    std::vector<Case> cases;
+    // Each map first in turn; the masks come first in the first and last in the seventh.
+    for (size_t first = 0; first < set.maps.size(); ++first) {
+        std::vector<std::string> maps = set.maps;
+        std::ranges::rotate(maps, maps.begin() + std::ptrdiff_t(first));
+        cases.push_back({maps.front() + " first", maps});
+    }
+    cases.push_back({"the masks alone", set.masks});
+
+    const auto expectAllKept = [&](const std::string& model, const std::vector<std::string>& maps) {
+        const EngineRun run = runEngine(files, "", loadingModel(model, files, maps));
+        EXPECT_THAT(run.output, HasSubstr("loaded"));
+        EXPECT_THAT(run.output, Not(HasSubstr("left out")));
+        EXPECT_EQ(warningsIn(run.output), 0u) << run.output;
+        // What is kept, and one image's copies while it decodes.
+        if (PEAK_FOLLOWS_WHAT_IS_FREED) {
+            EXPECT_LT(run.growth, TextureSet::DECODED + 2 * 64 * MIB + 32 * MIB) << run.growth / MIB << " MiB";
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        files.write("set.3ds", modelNaming(c.maps));
+        expectAllKept(files.path("set.3ds"), c.maps);
+    }
+
+    SCOPED_TRACE("an FBX model, masks first");
+    FBXFile fbx;
+    for (const std::string& map : set.maps)
+        fbx.texture(fbx.material(fbx.mesh(map, FBXFile::triangle({FBXFile::materialSlots({0})})), map),
+                    files.path(map));
+    files.write("set.fbx", fbx.text());
+    expectAllKept(files.path("set.fbx"), set.maps);
+}
+
+TEST(PoolCostTest, WhichOfTheLargestImagesAModelKeepsIsCountedNotTimed) {
+    // Twenty files of 8192 x 8192 pixels of 24 bits, each of which pays for its 192 MiB. Decoding one visits 256
+    // million samples, and four fit in what a load may decode. The first four by name are kept, whatever the order.
+    constexpr size_t IMAGES = 20;
+    constexpr size_t KEPT = 4;
+    TempDir files;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < IMAGES; ++i)
+        names.push_back("large" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    files.write(names.front(), noisyPngFile(8192, 8192, {.colourType = 2}, 0x80, 1));
+    for (size_t i = 1; i < IMAGES; ++i)
+        std::filesystem::create_hard_link(files.path(names.front()), files.path(names[i]));
+    std::vector<std::string> reversed(names.rbegin(), names.rend());
+    files.write("large.3ds", modelNaming(reversed));
+
+    const EngineRun run = runEngine(files, "", loadingModel(files.path("large.3ds"), files, names));
+    EXPECT_THAT(run.output, HasSubstr("loaded"));
+    EXPECT_THAT(run.output, Not(HasSubstr("takes longer than")));
+    EXPECT_EQ(warningsIn(run.output), IMAGES - KEPT) << run.output;
+    for (size_t i = 0; i < IMAGES; ++i) {
+        const bool leftOut = i >= KEPT;
+        EXPECT_EQ(run.output.find("left out: " + names[i]) != std::string::npos, leftOut) << names[i];
+        EXPECT_EQ(warningsIn(run.output, "large.3ds: the texture " + files.path(names[i]) + " is left out"),
+                  size_t{leftOut})
+            << names[i];
+    }
+    EXPECT_LT(run.time, std::chrono::seconds(10));
+}
+
+/// What an engine logs while it runs `body`.
+std::string outputOf(TempDir& files, const std::string& body) {
+    const std::string script =
+        files.write("run.as", "void main(Control@) {\n    ResourcePool pool;\n" + body + "    echo(\"done\");\n}\n");
+    ScriptProcess engine(script);
+    EXPECT_TRUE(engine.readUntil("done")) << engine.output();
+    kill(engine.id(), SIGINT);
+    EXPECT_EQ(engine.wait().code, 0) << engine.output();
+    return engine.output();
+}
+
+/// The warnings and errors in an engine's output that hold `text`.
+size_t complaintsIn(const std::string& output, const std::string& text) {
+    std::istringstream lines(output);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count +=
+            (line.starts_with("WARNING - ") || line.starts_with("ERROR - ")) && line.find(text) != std::string::npos;
+    return count;
+}
+
+TEST(PoolCostTest, AnImageThatGivesNoTextureIsNamedInTheLog) {
+    TempDir files;
+    const std::string photo = imageFile("-size 256x256 plasma: -quality 90 JPEG");
+    files.write("empty.png", "");
+    files.write("empty.jpg", "");
+    files.write("half.jpg", photo.substr(0, photo.size() / 2));
+    const std::vector<std::string> broken = {"empty.png", "empty.jpg", "half.jpg"};
+    // Refused as they are read, or before, as no regular file.
+    const std::vector<std::string> devices = {"zero.png", "zero.tga", "zero.jpg"};
+    for (const std::string& device : devices)
+        std::filesystem::create_symlink("/dev/zero", files.path(device));
+
+    for (const std::vector<std::string>* names : {&broken, &devices}) {
+        for (const std::string& name : *names) {
+            SCOPED_TRACE(name);
+            files.write("model.3ds", modelNaming({name}));
+            const std::string asked = "    Texture@ texture = pool.getTexture(\"" + files.path(name) + "\");\n";
+            for (const std::string& output :
+                 {outputOf(files, asked), outputOf(files, loadingModel(files.path("model.3ds"), files, {}))}) {
+                const size_t lines = complaintsIn(output, files.path(name));
+                if (names == &broken) {
+                    EXPECT_EQ(lines, 1u) << output;
+                } else {
+                    EXPECT_GE(lines, 1u) << output;
+                }
+            }
+        }
+    }
+}
+
+TEST(PoolCostTest, ASetOfManyTexturesNamesThoseLeftOutUpToALimitAndEachFileIsReadOnce) {
+    // Flat, so that eight fit; the others are weighed from their headers alone. The first also goes by two other
+    // spellings, which find the one texture.
+    constexpr size_t FILES = 45;
+    constexpr size_t KEPT = 8;
+    TempDir files;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < FILES; ++i)
+        names.push_back("flat" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    files.write(names.front(), pngFile(4096, 4096, {.colourType = 6}, 0x80));
+    for (size_t i = 1; i < FILES; ++i)
+        std::filesystem::create_hard_link(files.path(names.front()), files.path(names[i]));
+    std::vector<std::string> named = names;
+    named.insert(named.end(), {"./" + names.front(), "FLAT00.PNG"});
+    files.write("flat.3ds", modelNaming(named));
+
+    const std::string output = outputOf(files, loadingModel(files.path("flat.3ds"), files, names));
+    EXPECT_THAT(output, HasSubstr("loaded"));
+    EXPECT_EQ(warningsIn(output, "is left out, since the textures of one load"), ResourcePool::MAX_NAMED_LEFT_OUT)
+        << output;
+    EXPECT_EQ(warningsIn(output, "flat.3ds: more textures are left out"), 1u) << output;
+    EXPECT_EQ(warningsIn(output), ResourcePool::MAX_NAMED_LEFT_OUT + 1) << output;
+    for (size_t i = 0; i < FILES; ++i)
+        EXPECT_EQ(output.find("left out: " + names[i] + "\n") != std::string::npos, i >= KEPT) << names[i];
 }
 
 /// A BMFont page block of `count` names, each a spelling of one of `names`, which are all of one length, in turn.
@@ -202,8 +408,12 @@ TEST(PoolCostTest, AFontTriesEachPageFileOnceAndNamesNoMorePagesThanItsGlyphsCan
                                         std::chrono::seconds(20));
         EXPECT_THAT(run.output, HasSubstr(c.loads ? "loaded" : "refused"));
         EXPECT_LT(run.time, std::chrono::seconds(3));
-        EXPECT_EQ(warningsIn(run.output), 1u) << run.output;
-        if (!c.loads) {
+        // Each page file is refused once, and says why; or else the font is.
+        EXPECT_EQ(warningsIn(run.output), c.loads ? 2u : 1u) << run.output;
+        if (c.loads) {
+            EXPECT_EQ(warningsIn(run.output, "broken.jpg: "), 1u) << run.output;
+            EXPECT_EQ(warningsIn(run.output, "refuse.png: "), 1u) << run.output;
+        } else {
             EXPECT_THAT(run.output, HasSubstr("pages.fnt: the font names 2048 pages, more than the 256 that its "
                                               "glyphs can use"));
         }
