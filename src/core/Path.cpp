@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace Zorvik {
 
@@ -56,11 +57,15 @@ bool isThere(int directory, const std::string& name, bool wantDirectory) {
 /// Walks `path` a component at a time, each matched in its directory through `listings`, so that the work grows with
 /// the number of components alone. Empty components and `.` are left out; `..` is taken as it is. Each step opens the
 /// directory from the one before, links followed, so that no component is looked up twice.
+///
+/// The walk ends once what it has found is as long as the longest path that the system opens, since no file can be
+/// opened by it: a name is not cut short by its load's deadline, and a file of a megabyte can spell one through half a
+/// million links of a folder to itself.
 String findIgnoringCase(std::string_view path, DirectoryListings& listings) {
     const bool isAbsolute = path.starts_with('/');
     FileDescriptor directory = openDirectory(AT_FDCWD, isAbsolute ? "/" : ".");
     std::string found = isAbsolute ? "/" : "";
-    for (size_t start = 0; directory.get() >= 0 && start <= path.size();) {
+    for (size_t start = 0; directory.get() >= 0 && start <= path.size() && found.size() < PATH_MAX;) {
         const size_t slash = std::min(path.find('/', start), path.size());
         const std::string component(path.substr(start, slash - start));
         const bool isLast = slash == path.size();

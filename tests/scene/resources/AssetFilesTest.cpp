@@ -177,6 +177,24 @@ TEST(AssetFilesTest, ANameThroughLinksIsLookedUpOnce) {
     EXPECT_EQ(load.linesWith("couldn't open file:" + dir.path(texture)), 1u) << load.output;
 }
 
+// One name of half a million components, each a link of a folder to itself spelt in another case: its look-up used to
+// take 11 s, which no deadline cut short, though no path so long can be opened.
+TEST(AssetFilesTest, ANameOfCountlessComponentsKeepsToTheLoad) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path("maps"));
+    std::filesystem::create_directory_symlink(".", dir.path("maps/B"));
+    std::string texture = "maps/";
+    for (int i = 0; i < 510'000; ++i)
+        texture += "b/";
+    texture += "missing.png";
+    const std::string model = modelNaming({texture});
+    ASSERT_LT(model.size(), size_t{1} << 20);
+    const EngineLoad load = loadInOwnEngine(dir.write("box.3ds", model), LoadAs::Model, TIME_LIMIT);
+    expectEnded(load);
+    EXPECT_TRUE(load.loaded) << load.output.substr(0, 2000);
+    EXPECT_EQ(load.linesWith("couldn't open file:" + dir.path("maps/b/b/b/")), 1u) << load.output.substr(0, 2000);
+}
+
 // A model naming 28,000 missing textures beside a folder of 3,000 files: each name used to read the folder before the
 // pool asked whether the load might go on, so that it logged its deadline at 10 s and returned at 38 s.
 TEST(AssetFilesTest, ManyNamesInALargeFolderKeepToTheLoad) {
