@@ -71,13 +71,40 @@ Lending::Wait Lending::Loan::wait() {
 Lending::Waiting& Lending::waitFor(const Place& place) {
     std::vector<Waiting>& waiting = thread.waiting;
     // Few statements have something waiting at once: one for each call that borrowed and is at one.
-    const auto found = std::find_if(waiting.rbegin(), waiting.rend(),
-                                    [&](const Waiting& candidate) { return candidate.place == place; });
+    const auto found = std::find_if(waiting.rbegin(), waiting.rend(), [&](const Waiting& candidate) {
+        return !candidate.passed && candidate.place == place;
+    });
     if (found != waiting.rend())
         return *found;
+    if (place.context)
+        place.context->SetLineCallback(asFUNCTION(statementStarts), nullptr, asCALL_CDECL);
     waiting.push_back({.place = place, .references = {}, .kept = {}});
     waitingGroups = waiting.size();
     return waiting.back();
+}
+
+void Lending::statementStarts(asIScriptContext* context, void*) {
+    // Only marks what is over: letting go runs script code, which waits for the context's next instruction.
+    const asUINT depth = context->GetCallstackSize();
+    bool watching = false;
+    for (Waiting& group : thread.waiting) {
+        if (group.place.context != context || group.passed)
+            continue;
+        group.passed = depth <= group.place.depth;
+        watching = watching || !group.passed;
+    }
+    if (!watching)
+        context->ClearLineCallback();
+}
+
+void Lending::unwatch(const std::vector<Waiting>& done) {
+    for (const Waiting& group : done) {
+        asIScriptContext* context = group.place.context;
+        if (context && std::none_of(thread.waiting.begin(), thread.waiting.end(), [&](const Waiting& other) {
+                return other.place.context == context && !other.passed;
+            }))
+            context->ClearLineCallback();
+    }
 }
 
 void Lending::settleWaiting() {
@@ -85,13 +112,14 @@ void Lending::settleWaiting() {
     std::vector<Waiting> done;
     auto holding = waiting.begin();
     for (auto group = waiting.begin(); group != waiting.end(); ++group) {
-        if (!group->place.holds())
+        if (group->passed || !group->place.holds())
             done.push_back(std::move(*group));
         else if (holding++ != group)
             *std::prev(holding) = std::move(*group);
     }
     waiting.erase(holding, waiting.end());
     waitingGroups = waiting.size();
+    unwatch(done);
     letGo(done);
 }
 
@@ -150,6 +178,7 @@ void Lending::endLoans() {
         releasing.swap(thread.references);
         done.swap(thread.waiting);
         waitingGroups = 0;
+        unwatch(done);
         for (const Reference& reference : releasing)
             reference.release();
         releasing.clear();

@@ -55,6 +55,17 @@ const std::string HELPER_LOOPS = std::string(ENEMY) + R"(
     void despawn(int id) { removing(); spawned.erase(id); }
 )";
 
+/// A statement that indexes and runs again and again: as the body of a loop, or as its condition.
+const std::string STATEMENT_LOOPS = std::string(ENEMY) + R"(
+    Array<Enemy@> enemies;
+    bool replace(Enemy@ first) {
+        removing();
+        enemies.removeAt(0);
+        enemies.add(Enemy());
+        return true;
+    }
+)";
+
 /// Loops of add, index and remove in a function that `main` calls.
 constexpr const char* BUILDER = R"(
     int late = 0;
@@ -110,6 +121,14 @@ const Loop LOOPS[] = {
             spawned[round].hp++;
             despawn(round);
         })"},
+    {"a loop whose body is one statement", STATEMENT_LOOPS.c_str(), R"(
+        enemies.add(Enemy());
+        for (int round = 0; round < 1000000; round++)
+            replace(enemies[0]);)"},
+    {"a loop's condition", STATEMENT_LOOPS.c_str(), R"(
+        enemies.add(Enemy());
+        int round = 0;
+        while (replace(enemies[0]) && ++round < 1000000) {})"},
     {"Strings", BUILDER, "buildTexts();"},
     {"Vector3s", BUILDER, "buildPoints();"},
     {"dictionary entries", BUILDER, "buildTable();"},
