@@ -76,8 +76,6 @@ Lending::Waiting& Lending::waitFor(const Place& place) {
     });
     if (found != waiting.rend())
         return *found;
-    if (place.context)
-        place.context->SetLineCallback(asFUNCTION(statementStarts), nullptr, asCALL_CDECL);
     waiting.push_back({.place = place, .references = {}, .kept = {}});
     waitingGroups = waiting.size();
     return waiting.back();
@@ -88,7 +86,7 @@ void Lending::statementStarts(asIScriptContext* context, void*) {
     const asUINT depth = context->GetCallstackSize();
     bool watching = false;
     for (Waiting& group : thread.waiting) {
-        if (group.place.context != context || group.passed)
+        if (group.place.context != context || !group.watched || group.passed)
             continue;
         group.passed = depth <= group.place.depth;
         watching = watching || !group.passed;
@@ -100,8 +98,9 @@ void Lending::statementStarts(asIScriptContext* context, void*) {
 void Lending::unwatch(const std::vector<Waiting>& done) {
     for (const Waiting& group : done) {
         asIScriptContext* context = group.place.context;
-        if (context && std::none_of(thread.waiting.begin(), thread.waiting.end(), [&](const Waiting& other) {
-                return other.place.context == context && !other.passed;
+        if (context && group.watched &&
+            std::none_of(thread.waiting.begin(), thread.waiting.end(), [&](const Waiting& other) {
+                return other.place.context == context && other.watched && !other.passed;
             }))
             context->ClearLineCallback();
     }
@@ -112,9 +111,16 @@ void Lending::settleWaiting() {
     std::vector<Waiting> done;
     auto holding = waiting.begin();
     for (auto group = waiting.begin(); group != waiting.end(); ++group) {
-        if (group->passed || !group->place.holds())
+        if (group->passed || !group->place.holds()) {
             done.push_back(std::move(*group));
-        else if (holding++ != group)
+            continue;
+        }
+        // The call may be at the statement still, or at it again in a loop: from now on, its context tells which.
+        if (!group->watched && group->place.context) {
+            group->place.context->SetLineCallback(asFUNCTION(statementStarts), nullptr, asCALL_CDECL);
+            group->watched = true;
+        }
+        if (holding++ != group)
             *std::prev(holding) = std::move(*group);
     }
     waiting.erase(holding, waiting.end());

@@ -57,9 +57,9 @@ private:
 ///   active, and the thread's active context is null once the outermost call has returned.
 /// - A statement is told apart from the others of its function by its line and column, which the engine records where
 ///   each statement starts. A statement that runs again, as the body or the condition of a loop, looks the same, so
-///   while something waits in a context, that context reports each statement that starts: once the call that borrowed
-///   or one of its callers starts one, what waited for its statement goes at the next settling. No other code of the
-///   engine watches the statements of a context.
+///   once a settling finds that something still waits for its statement, its context reports each statement that
+///   starts, until nothing it watches waits: once the call that borrowed or one of its callers starts one, what waited
+///   for its statement goes at the next settling. No other code of the engine watches the statements of a context.
 /// - No context is left suspended in the middle of a call: the engine never suspends one, and its debugger isn't
 ///   attached to them.
 /// - Every call into script code from C++ goes through the host, which ends the loans after the outermost one: frame
@@ -202,6 +202,8 @@ private:
         /// Set once the call that borrowed, or a caller of it, has started a statement since: this one is over even if
         /// it looks the same, as a loop runs it again.
         bool passed = false;
+        /// Whether its context reports its statements, which it does once a settling has found this statement held.
+        bool watched = false;
     };
 
     struct Thread {
