@@ -150,18 +150,14 @@ void Lending::Reference::release() const {
 void Lending::release(size_t kept) {
     std::vector<Reference>& references = thread.references;
     const Reference released = std::exchange(references[kept], {});
-    // The places of references that were let go of at the end are not needed again, so that a loop that indexes
-    // and removes keeps no more places than it holds references.
-    while (!references.empty() && !references.back().object)
-        references.pop_back();
+    thread.freePlaces.push_back(kept);
     released.release();
 }
 
 void Lending::postpone(size_t kept) {
     std::vector<Reference>& references = thread.references;
     const Reference postponed = std::exchange(references[kept], {});
-    while (!references.empty() && !references.back().object)
-        references.pop_back();
+    thread.freePlaces.push_back(kept);
     asIScriptContext* active = asGetActiveContext();
     waitFor(active ? Place::of(*active, active->GetCallstackSize()) : Place{}).references.push_back(postponed);
 }
@@ -182,6 +178,7 @@ void Lending::endLoans() {
     do {
         ++currentMark;
         releasing.swap(thread.references);
+        thread.freePlaces.clear();
         done.swap(thread.waiting);
         waitingGroups = 0;
         unwatch(done);

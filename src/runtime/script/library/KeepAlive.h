@@ -166,8 +166,15 @@ public:
     /// Keeps one reference to an object of that type until the loans end, and returns where it is kept, for
     /// `release`. For a reference that only lasts until the container's next use.
     static size_t keep(asITypeInfo* type, void* object) {
-        thread.references.push_back({type, object});
-        return thread.references.size() - 1;
+        std::vector<Reference>& references = thread.references;
+        if (thread.freePlaces.empty()) {
+            references.push_back({type, object});
+            return references.size() - 1;
+        }
+        const size_t place = thread.freePlaces.back();
+        thread.freePlaces.pop_back();
+        references[place] = {type, object};
+        return place;
     }
     /// Lets go of what `keep` kept before the loans end. This may run script code.
     static void release(size_t kept);
@@ -208,6 +215,9 @@ private:
 
     struct Thread {
         std::vector<Reference> references;
+        /// Places of `references` let go of before the loans end, for the next to take: the containers let go in any
+        /// order, such as when the garbage collector destroys them, so a long loop keeps no more places than it holds.
+        std::vector<size_t> freePlaces;
         std::vector<Waiting> waiting;
     };
 

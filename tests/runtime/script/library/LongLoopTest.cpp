@@ -66,6 +66,21 @@ const std::string STATEMENT_LOOPS = std::string(ENEMY) + R"(
     }
 )";
 
+/// An inner array that a method of its element removes from the outer one. The garbage collector decides when each
+/// goes, so only the peak is bounded.
+constexpr const char* NESTED = R"(
+    int late = 0;
+    class Member {
+        int hp = 10;
+        ~Member() { hp = 0; }
+        void leave() {
+            squads.removeAt(0);
+            squads.add(Array<Member@> = {Member()});
+        }
+    }
+    Array<Array<Member@>> squads = {{Member()}};
+)";
+
 /// Loops of add, index and remove in a function that `main` calls.
 constexpr const char* BUILDER = R"(
     int late = 0;
@@ -129,6 +144,9 @@ const Loop LOOPS[] = {
         enemies.add(Enemy());
         int round = 0;
         while (replace(enemies[0]) && ++round < 1000000) {})"},
+    {"inner arrays that their elements remove", NESTED, R"(
+        for (int round = 0; round < 1000000; round++)
+            squads[0][0].leave();)"},
     {"Strings", BUILDER, "buildTexts();"},
     {"Vector3s", BUILDER, "buildPoints();"},
     {"dictionary entries", BUILDER, "buildTable();"},
