@@ -71,8 +71,9 @@ Lending::Wait Lending::Loan::wait() {
 Lending::Waiting& Lending::waitFor(const Place& place) {
     std::vector<Waiting>& waiting = thread.waiting;
     // Few statements have something waiting at once: one for each call that borrowed and is at one.
-    const auto found = std::find_if(waiting.rbegin(), waiting.rend(),
-                                    [&](const Waiting& candidate) { return candidate.place == place; });
+    const auto found = std::find_if(waiting.rbegin(), waiting.rend(), [&](const Waiting& candidate) {
+        return !candidate.passed && candidate.place == place;
+    });
     if (found != waiting.rend())
         return *found;
     waiting.push_back({.place = place, .references = {}, .kept = {}});
@@ -80,18 +81,51 @@ Lending::Waiting& Lending::waitFor(const Place& place) {
     return waiting.back();
 }
 
+void Lending::statementStarts(asIScriptContext* context, void*) {
+    // Only marks what is over: letting go runs script code, which waits for the context's next instruction.
+    const asUINT depth = context->GetCallstackSize();
+    bool watching = false;
+    for (Waiting& group : thread.waiting) {
+        if (group.place.context != context || !group.watched || group.passed)
+            continue;
+        group.passed = depth <= group.place.depth;
+        watching = watching || !group.passed;
+    }
+    if (!watching)
+        context->ClearLineCallback();
+}
+
+void Lending::unwatch(const std::vector<Waiting>& done) {
+    for (const Waiting& group : done) {
+        asIScriptContext* context = group.place.context;
+        if (context && group.watched &&
+            std::none_of(thread.waiting.begin(), thread.waiting.end(), [&](const Waiting& other) {
+                return other.place.context == context && other.watched && !other.passed;
+            }))
+            context->ClearLineCallback();
+    }
+}
+
 void Lending::settleWaiting() {
     std::vector<Waiting>& waiting = thread.waiting;
     std::vector<Waiting> done;
     auto holding = waiting.begin();
     for (auto group = waiting.begin(); group != waiting.end(); ++group) {
-        if (!group->place.holds())
+        if (group->passed || !group->place.holds()) {
             done.push_back(std::move(*group));
-        else if (holding++ != group)
+            continue;
+        }
+        // The call may be at the statement still, or at it again in a loop: from now on, its context tells which.
+        if (!group->watched && group->place.context) {
+            group->place.context->SetLineCallback(asFUNCTION(statementStarts), nullptr, asCALL_CDECL);
+            group->watched = true;
+        }
+        if (holding++ != group)
             *std::prev(holding) = std::move(*group);
     }
     waiting.erase(holding, waiting.end());
     waitingGroups = waiting.size();
+    unwatch(done);
     letGo(done);
 }
 
@@ -116,18 +150,14 @@ void Lending::Reference::release() const {
 void Lending::release(size_t kept) {
     std::vector<Reference>& references = thread.references;
     const Reference released = std::exchange(references[kept], {});
-    // The places of references that were let go of at the end are not needed again, so that a loop that indexes
-    // and removes keeps no more places than it holds references.
-    while (!references.empty() && !references.back().object)
-        references.pop_back();
+    thread.freePlaces.push_back(kept);
     released.release();
 }
 
 void Lending::postpone(size_t kept) {
     std::vector<Reference>& references = thread.references;
     const Reference postponed = std::exchange(references[kept], {});
-    while (!references.empty() && !references.back().object)
-        references.pop_back();
+    thread.freePlaces.push_back(kept);
     asIScriptContext* active = asGetActiveContext();
     waitFor(active ? Place::of(*active, active->GetCallstackSize()) : Place{}).references.push_back(postponed);
 }
@@ -148,8 +178,10 @@ void Lending::endLoans() {
     do {
         ++currentMark;
         releasing.swap(thread.references);
+        thread.freePlaces.clear();
         done.swap(thread.waiting);
         waitingGroups = 0;
+        unwatch(done);
         for (const Reference& reference : releasing)
             reference.release();
         releasing.clear();

@@ -56,8 +56,10 @@ private:
 ///   nested call is still beneath it. So script code that could still use a loan runs exactly while some context is
 ///   active, and the thread's active context is null once the outermost call has returned.
 /// - A statement is told apart from the others of its function by its line and column, which the engine records where
-///   each statement starts. A statement that runs again, as the body of a loop, looks the same: what waits for it goes
-///   once its function is at another one.
+///   each statement starts. A statement that runs again, as the body or the condition of a loop, looks the same, so
+///   once a settling finds that something still waits for its statement, its context reports each statement that
+///   starts, until nothing it watches waits: once the call that borrowed or one of its callers starts one, what waited
+///   for its statement goes at the next settling. No other code of the engine watches the statements of a context.
 /// - No context is left suspended in the middle of a call: the engine never suspends one, and its debugger isn't
 ///   attached to them.
 /// - Every call into script code from C++ goes through the host, which ends the loans after the outermost one: frame
@@ -164,8 +166,15 @@ public:
     /// Keeps one reference to an object of that type until the loans end, and returns where it is kept, for
     /// `release`. For a reference that only lasts until the container's next use.
     static size_t keep(asITypeInfo* type, void* object) {
-        thread.references.push_back({type, object});
-        return thread.references.size() - 1;
+        std::vector<Reference>& references = thread.references;
+        if (thread.freePlaces.empty()) {
+            references.push_back({type, object});
+            return references.size() - 1;
+        }
+        const size_t place = thread.freePlaces.back();
+        thread.freePlaces.pop_back();
+        references[place] = {type, object};
+        return place;
     }
     /// Lets go of what `keep` kept before the loans end. This may run script code.
     static void release(size_t kept);
@@ -197,15 +206,27 @@ private:
         Place place;
         std::vector<Reference> references;
         std::vector<std::unique_ptr<Kept>> kept;
+        /// Set once the call that borrowed, or a caller of it, has started a statement since: this one is over even if
+        /// it looks the same, as a loop runs it again.
+        bool passed = false;
+        /// Whether its context reports its statements, which it does once a settling has found this statement held.
+        bool watched = false;
     };
 
     struct Thread {
         std::vector<Reference> references;
+        /// Places of `references` let go of before the loans end, for the next to take: the containers let go in any
+        /// order, such as when the garbage collector destroys them, so a long loop keeps no more places than it holds.
+        std::vector<size_t> freePlaces;
         std::vector<Waiting> waiting;
     };
 
     static Waiting& waitFor(const Place& place);
     static void settleWaiting();
+    /// The line callback of a context that something waits for, called as each of its statements starts.
+    static void statementStarts(asIScriptContext* context, void*);
+    /// Stops the line callbacks of the contexts of these groups that nothing waits for any longer.
+    static void unwatch(const std::vector<Waiting>& done);
     /// Lets go of what waits, which may run script code.
     static void letGo(std::vector<Waiting>& done);
 

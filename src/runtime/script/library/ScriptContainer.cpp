@@ -94,6 +94,11 @@ ScriptContainer::ScriptContainer(asITypeInfo& type) : type(&type), subtypes(subt
 }
 
 ScriptContainer::~ScriptContainer() {
+    // Nothing stores into this container's slots any more, but what the store replaced may still be in the statement
+    // that indexed: the hold waits for it, instead of for the loans to end, since a container removed in a long loop
+    // would otherwise keep one object a round.
+    if (held.object && held.mark == Lending::mark())
+        Lending::postpone(held.kept);
     if (judged.objectClass)
         judged.objectClass->Release();
     type->Release();

@@ -55,6 +55,32 @@ const std::string HELPER_LOOPS = std::string(ENEMY) + R"(
     void despawn(int id) { removing(); spawned.erase(id); }
 )";
 
+/// A statement that indexes and runs again and again: as the body of a loop, or as its condition.
+const std::string STATEMENT_LOOPS = std::string(ENEMY) + R"(
+    Array<Enemy@> enemies;
+    bool replace(Enemy@ first) {
+        removing();
+        enemies.removeAt(0);
+        enemies.add(Enemy());
+        return true;
+    }
+)";
+
+/// An inner array that a method of its element removes from the outer one. The garbage collector decides when each
+/// goes, so only the peak is bounded.
+constexpr const char* NESTED = R"(
+    int late = 0;
+    class Member {
+        int hp = 10;
+        ~Member() { hp = 0; }
+        void leave() {
+            squads.removeAt(0);
+            squads.add(Array<Member@> = {Member()});
+        }
+    }
+    Array<Array<Member@>> squads = {{Member()}};
+)";
+
 /// Loops of add, index and remove in a function that `main` calls.
 constexpr const char* BUILDER = R"(
     int late = 0;
@@ -110,6 +136,17 @@ const Loop LOOPS[] = {
             spawned[round].hp++;
             despawn(round);
         })"},
+    {"a loop whose body is one statement", STATEMENT_LOOPS.c_str(), R"(
+        enemies.add(Enemy());
+        for (int round = 0; round < 1000000; round++)
+            replace(enemies[0]);)"},
+    {"a loop's condition", STATEMENT_LOOPS.c_str(), R"(
+        enemies.add(Enemy());
+        int round = 0;
+        while (replace(enemies[0]) && ++round < 1000000) {})"},
+    {"inner arrays that their elements remove", NESTED, R"(
+        for (int round = 0; round < 1000000; round++)
+            squads[0][0].leave();)"},
     {"Strings", BUILDER, "buildTexts();"},
     {"Vector3s", BUILDER, "buildPoints();"},
     {"dictionary entries", BUILDER, "buildTable();"},
