@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -102,23 +100,12 @@ TEST(Path, ListingsAreBounded) {
     EXPECT_EQ(contentOf(dir.path("other/floor.png")), "floor");
 }
 
-/// Binds a socket of the local domain at `path`, and closes it.
-void makeSocket(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(socketFd);
-}
-
 // What isn't a regular file is refused, by a link too, with the name that it was asked by, and without waiting for a
 // writer: a FIFO used to hold the engine for ever.
 TEST(Path, OnlyRegularFilesAreRead) {
     TempDir dir;
     const std::string wall = dir.write("wall.png", "wall");
-    ASSERT_EQ(mkfifo(dir.path("pipe.png").c_str(), 0600), 0);
+    makeFifo(dir.path("pipe.png"));
     makeSocket(dir.path("socket.wav"));
     std::filesystem::create_symlink("/dev/zero", dir.path("zero.png"));
     std::filesystem::create_symlink(wall, dir.path("link.png"));

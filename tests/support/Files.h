@@ -11,6 +11,11 @@ namespace Zorvik::Test {
 /// The whole file, or nothing when it can't be read.
 [[nodiscard]] std::string readFile(const std::string& path);
 
+/// Makes a FIFO at `path`, which blocks whoever opens it for reading until a writer comes.
+void makeFifo(const std::string& path);
+/// Binds a socket of the local domain at `path`, and closes it: the socket file stays.
+void makeSocket(const std::string& path);
+
 /// A directory of its own for one test, removed with all it holds.
 class TempDir {
 public:

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,20 +33,6 @@ constexpr seconds TIME_LIMIT{40};
 void expectEnded(const EngineLoad& load) {
     EXPECT_EQ(load.linesWith("outcome: "), 1u) << load.output;
     EXPECT_LT(load.time, MOST_LOAD_TIME);
-}
-
-void makeFifo(const std::string& path) {
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
-}
-
-void makeSocket(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(socketFd);
 }
 
 std::string quoted(const std::string& path) {

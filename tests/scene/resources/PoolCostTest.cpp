@@ -188,6 +188,17 @@ std::string modelNaming(const std::vector<std::string>& textures) {
     return A3DS::file(materials + objects);
 }
 
+/// Writes `image` as `stem`00.png and links `count` - 1 more names to it, numbered in the order of their names.
+std::vector<std::string> linkedImages(TempDir& files, const std::string& stem, size_t count, const std::string& image) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i)
+        names.push_back(stem + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    files.write(names.front(), image);
+    for (size_t i = 1; i < count; ++i)
+        std::filesystem::create_hard_link(files.path(names.front()), files.path(names[i]));
+    return names;
+}
+
 /// Loads the model, and prints "left out: " and the name of each of `textures` that the pool doesn't hold while the
 /// model lives.
 std::string loadingModel(const std::string& model, const TempDir& files, const std::vector<std::string>& textures) {
@@ -268,12 +279,8 @@ TEST(PoolCostTest, WhichOfTheLargestImagesAModelKeepsIsCountedNotTimed) {
     constexpr size_t IMAGES = 20;
     constexpr size_t KEPT = 4;
     TempDir files;
-    std::vector<std::string> names;
-    for (size_t i = 0; i < IMAGES; ++i)
-        names.push_back("large" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
-    files.write(names.front(), noisyPngFile(8192, 8192, {.colourType = 2}, 0x80, 1));
-    for (size_t i = 1; i < IMAGES; ++i)
-        std::filesystem::create_hard_link(files.path(names.front()), files.path(names[i]));
+    const std::vector<std::string> names =
+        linkedImages(files, "large", IMAGES, noisyPngFile(8192, 8192, {.colourType = 2}, 0x80, 1));
     std::vector<std::string> reversed(names.rbegin(), names.rend());
     files.write("large.3ds", modelNaming(reversed));
 
@@ -348,12 +355,8 @@ TEST(PoolCostTest, ASetOfManyTexturesNamesThoseLeftOutUpToALimitAndEachFileIsRea
     constexpr size_t FILES = 45;
     constexpr size_t KEPT = 8;
     TempDir files;
-    std::vector<std::string> names;
-    for (size_t i = 0; i < FILES; ++i)
-        names.push_back("flat" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
-    files.write(names.front(), pngFile(4096, 4096, {.colourType = 6}, 0x80));
-    for (size_t i = 1; i < FILES; ++i)
-        std::filesystem::create_hard_link(files.path(names.front()), files.path(names[i]));
+    const std::vector<std::string> names =
+        linkedImages(files, "flat", FILES, pngFile(4096, 4096, {.colourType = 6}, 0x80));
     std::vector<std::string> named = names;
     named.insert(named.end(), {"./" + names.front(), "FLAT00.PNG"});
     files.write("flat.3ds", modelNaming(named));
